@@ -1,0 +1,30 @@
+#pragma once
+// The view library's user list of the signed-in account: users by login name and the
+// views (groups, departments) by id and type.
+#include "framework/CString.h"
+#include <map>
+#include <vector>
+
+class CUserListItem {
+public:
+    struct ViewItem {
+        CString strViewID;
+        int nType = 0;
+        CString strName;
+    };
+
+    // The view with this id; null when there is none.
+    const ViewItem* FindViewItem(const CString& strViewID) const;
+    // The id of the first view of a type; empty when there is none.
+    CString GetFirstViewIDByType(int nType) const;
+    // The display name of a user (login compared without case); empty when unknown.
+    CString GetUserNameW(const CString& strLogin) const;
+
+    void AddUser(const CString& strLogin, const CString& strName);
+    void AddView(const CString& strViewID, int nType, const CString& strName);
+    void RemoveAll();
+
+private:
+    std::map<CString, CString> m_users; // lower-cased login -> name
+    std::vector<ViewItem> m_views;
+};
