@@ -1,10 +1,18 @@
 #pragma once
 // The reading side of an XMPP stream over expat. Bytes go in as they arrive from the socket, in
 // pieces of any size; out come the stream's opening element (its attributes), each complete
-// stanza as an element tree, and the stream's end. A stream may carry no document type
-// declaration, and a stanza past the size limit or too deeply nested ends the stream as an
-// error: the server's data never makes the core grow without bound.
+// stanza as an element tree as soon as its last byte is in, and the stream's end.
+//
+// What others send is bounded before it is kept: a stanza whose tree would take more memory than
+// kMaxStanzaBytes (its names, namespaces, attributes, text and the bookkeeping of each element
+// all counted) or that is nested deeper than kMaxDepth is not built further; the rest of it is
+// read and thrown away, the handler hears that it was dropped, and the stream goes on. Only what
+// cannot be skipped ends the stream as an error: a tag still unfinished after kMaxStanzaBytes
+// (expat would hold it whole), nesting past kMaxSkipDepth (expat keeps every open tag), a
+// document type declaration, malformed XML, and a handler that ran out of memory. No exception
+// leaves Feed.
 #include "standin/QorCore/CXmlElement.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +24,8 @@ public:
     public:
         virtual void OnStreamOpen(const CXmlElement& header) = 0;
         virtual void OnStanza(std::unique_ptr<CXmlElement> stanza) = 0;
+        // A stanza past a limit was read to its end and thrown away; why says which limit.
+        virtual void OnStanzaDropped(const std::string& why) = 0;
         virtual void OnStreamClose() = 0;
 
     protected:
@@ -24,8 +34,11 @@ public:
 
     // The namespace of the stream element itself.
     static constexpr const char* kStreamNs = "http://etherx.jabber.org/streams";
-    // Limits: the bytes of one stanza and the depth of its elements.
-    enum { kMaxStanzaBytes = 1 << 20, kMaxDepth = 32 };
+    // Limits: the memory of one stanza's tree, the depth of the elements kept, and the depth up
+    // to which a stanza past a limit is still skipped rather than ending the stream. Expat keeps
+    // some 80 bytes for each open tag, so a skipped stanza costs 8 MB at most; a deeper one
+    // needs more than 300 KB, past what servers relay (Prosody takes 256 KB from a client).
+    enum { kMaxStanzaBytes = 1 << 20, kMaxDepth = 32, kMaxSkipDepth = 100000 };
 
     explicit CXmppStreamParser(IHandler& handler);
     ~CXmppStreamParser();
@@ -44,7 +57,14 @@ private:
     static void EndElement(void* user, const char* name);
     static void CharData(void* user, const char* s, int len);
     static void StartDoctype(void* user, const char*, const char*, const char*, int);
-    void Create();
+    void OnStart(const char* name, const char** attrs);
+    void OnEnd();
+    void OnText(const char* s, int len);
+    // Notes how far expat has reported: what lies beyond is an unfinished token it holds.
+    void NoteProgress();
+    // Stops building the current stanza: the rest of it is read and thrown away.
+    void Skip(const char* why);
+    bool Create();
     void Fail(const char* why);
 
     IHandler& m_handler;
@@ -52,7 +72,12 @@ private:
     std::unique_ptr<CXmlElement> m_pStanza; // the stanza being read
     CXmlElement* m_path[kMaxDepth + 1] = {}; // the open elements of the stanza, outermost first
     int m_nDepth = 0;                       // 0 outside the stream, 1 inside it, 2+ in a stanza
-    size_t m_nStanzaBytes = 0;
+    size_t m_nStanzaBytes = 0;              // memory of the stanza's tree so far
+    std::string m_strSkipping;              // why the current stanza is being thrown away
+    // Bytes fed and bytes expat has reported events for, both since the stream began and
+    // counted modulo 2^32 (expat's own index is 32 bits here); only their difference is used.
+    uint32_t m_nFed = 0;
+    uint32_t m_nReported = 0;
     bool m_bFailed = false;
     std::string m_strError;
 };
