@@ -3,15 +3,15 @@
 // connection, directly or through the proxy of the network settings. The network check's last
 // step uses it.
 //
-// Proxy types are the proxy kinds of the network settings: 0 direct, 3 SOCKS5 (RFC 1928, with
-// the user name and password of RFC 1929 when a user is set), 4 HTTP (CONNECT, with Basic
-// proxy authorisation when a user is set). Every wait is bounded, so a probe never hangs.
+// Proxy types are the proxy kinds of the network settings: 0 direct, 3 SOCKS5, 4 HTTP CONNECT
+// (CProxyTunnel opens the tunnel). Every wait is bounded, so a probe never hangs.
+#include "common/CProxyTunnel.h"
 #include "framework/CString.h"
 #include <winsock2.h>
 
 class CClientSyscSock {
 public:
-    enum { PROXY_NONE = 0, PROXY_SOCKS5 = 3, PROXY_HTTP = 4 };
+    enum { PROXY_NONE = CProxyTunnel::KIND_NONE, PROXY_SOCKS5 = CProxyTunnel::KIND_SOCKS5, PROXY_HTTP = CProxyTunnel::KIND_HTTP };
 
     CClientSyscSock();
     virtual ~CClientSyscSock();
@@ -44,10 +44,6 @@ public:
 
 private:
     bool ConnectSocket();
-    bool Socks5Handshake();
-    bool HttpConnectHandshake();
-    bool SendAll(const char* pData, int nLength);
-    bool ReceiveExactly(char* pData, int nLength);
 
     bool m_bStarted = false; // WSAStartup answered, WSACleanup is owed
 };

@@ -1,4 +1,5 @@
 #include "signin/CNetSetDlg.h"
+#include "common/CProxyTunnel.h"
 #include "framework/CDataExchange.h"
 #include "framework/CPaintDC.h"
 #include "framework/FormatString.h"
@@ -17,7 +18,9 @@ struct ProxyKind {
     UINT nText;
     int nKind;
 };
-const ProxyKind kProxyKinds[] = {{IDS_PROXY_NONE, 0}, {IDS_PROXY_SOCKS5, 3}, {IDS_PROXY_HTTP, 4}};
+const ProxyKind kProxyKinds[] = {{IDS_PROXY_NONE, CProxyTunnel::KIND_NONE},
+                                 {IDS_PROXY_SOCKS5, CProxyTunnel::KIND_SOCKS5},
+                                 {IDS_PROXY_HTTP, CProxyTunnel::KIND_HTTP}};
 
 // The captions beside the fields (the split line 1007 is the eighth label of the same look).
 const UINT kCaptionIds[] = {1008, 1009, 1010, 1014, 1011, 1015, 1013};

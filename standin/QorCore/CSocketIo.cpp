@@ -1,15 +1,9 @@
 #include "standin/QorCore/CSocketIo.h"
+#include "common/SocketSend.h"
 
 bool CSocketIo::SendAll(SOCKET s, const char* data, size_t n)
 {
-    while (n > 0) {
-        const int sent = ::send(s, data, static_cast<int>(n), 0);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        n -= static_cast<size_t>(sent);
-    }
-    return true;
+    return SendAllOnSocket(s, data, n);
 }
 
 int CSocketIo::Receive(SOCKET s, DWORD nTimeoutMs, std::string& strIn)
