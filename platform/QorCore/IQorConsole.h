@@ -48,7 +48,10 @@ struct IQorConsole : public IDispatch {
     virtual HRESULT STDMETHODCALLTYPE Reserved38() = 0; // 38
     virtual HRESULT STDMETHODCALLTYPE Reserved39() = 0; // 39
     virtual HRESULT STDMETHODCALLTYPE Reserved40() = 0; // 40
-    virtual HRESULT STDMETHODCALLTYPE Reserved41() = 0; // 41
+    // The proxy of the next sign-ins: type 0 connects directly; otherwise kind 3 is SOCKS5 and 4
+    // HTTP CONNECT (the proxy kinds of the network settings), with the user and password when the
+    // proxy wants them. While one is set, the server is never reached around it.
+    virtual HRESULT STDMETHODCALLTYPE SetProxy(long type, long kind, BSTR host, long port, BSTR user, BSTR password) = 0; // 41
     virtual HRESULT STDMETHODCALLTYPE OpenMsg(BSTR noticeId, BSTR msgKey, BSTR* pResult) = 0; // 42
     virtual HRESULT STDMETHODCALLTYPE Reserved43() = 0; // 43
     virtual HRESULT STDMETHODCALLTYPE Reserved44() = 0; // 44

@@ -14,6 +14,14 @@ enum QorCoreError : int {
     QorErrTlsExpired = 946,    // its certificate is out of its validity period
     QorErrTlsHandshake = 947,  // no encrypted connection could be made with it
     QorErrTlsCertificate = 948, // its certificate is unusable for another reason
+    // Through the proxy of the network settings (the core never goes around it):
+    QorErrProxySetting = 960,      // the setting names no proxy type it knows, no host, or a port out of range
+    QorErrProxyUnreachable = 961,  // the proxy's address does not resolve or nothing answers there
+    QorErrProxyBroken = 962,       // what answers there is no proxy of that type, broke off, or went quiet
+    QorErrProxyAuthNeeded = 963,   // the proxy asks for a user name and password, and none is set
+    QorErrProxyAuthRefused = 964,  // it refused the user name or the password
+    QorErrProxyDenied = 965,       // its rules do not let the connection go to the server
+    QorErrProxyTargetFailed = 966, // it could not reach the server
     QorErrUnreachable = 10060, // nothing answers at the address
     QorErrRefused = 10061,     // the address refused the connection
 };

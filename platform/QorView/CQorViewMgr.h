@@ -13,6 +13,7 @@
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CUserListItem.h"
 #include "platform/QorView/CWqCriticalSection.h"
+#include "platform/QorView/_PROXYINFO.h"
 #include <map>
 
 class CWnd;
@@ -52,6 +53,7 @@ public:
     CString m_strServerName;            // the server actually connected to
     CString m_strServerAddr;
     int m_nServerPort = 0;
+    _PROXYINFO m_proxy;                 // the proxy of the sign-ins, as SetProxy handed it
     CString m_strAltServerAddr;
     int m_nAltServerPort = 0;
     int m_nUseAltServer = 0;            // 1 when the alternative address was used
@@ -110,7 +112,9 @@ public:
     CQorEventMgr* GetEventMgr() { return &m_EventMgr; }
 
     // Sign-in. Login reports later: WM_APP+1 (code, detail) to the owner window and the
-    // connection state through the core callback.
+    // connection state through the core callback. SetProxy keeps the proxy for every later
+    // Login (type 0: none; else kind 3 SOCKS5 or 4 HTTP), which hands it to the core with the
+    // sign-in; the core then reaches the server through that proxy only.
     BOOL SetProxy(int nType, int nFlag, const CString& strHost, int nPort, const CString& strUser,
                   const CString& strPassword);
     BOOL Login(const CString& strServer, int nPort, const CString& strLoginName, const CString& strPassword,

@@ -27,6 +27,17 @@ HRESULT CQorConsoleObject::Login(BSTR server, long port, BSTR loginName, BSTR pa
     return S_OK;
 }
 
+HRESULT CQorConsoleObject::SetProxy(long type, long kind, BSTR host, long port, BSTR user, BSTR password)
+{
+    // The password is not recorded.
+    QorCoreRecord(L"Console.SetProxy", std::to_wstring(type) + L"|" + std::to_wstring(kind) + L"|" + BstrText(host) +
+                                           L"|" + std::to_wstring(port) + L"|" + BstrText(user));
+    if (!m_pClient)
+        m_pClient = std::make_unique<CQorCoreClient>();
+    m_pClient->SetProxy(CProxyConnector::FromSetting(type, kind, BstrText(host), port, BstrText(user), BstrText(password)));
+    return S_OK;
+}
+
 HRESULT CQorConsoleObject::Logout()
 {
     QorCoreRecord(L"Console.Logout", L"");

@@ -78,6 +78,7 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
               nPort < 65536;
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        account.proxy = m_proxy;
         m_nStatus = nStatus;
         m_account = account;
         m_bHaveAccount = ok;
@@ -90,12 +91,19 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
     StartSession(false);
 }
 
+void CQorCoreClient::SetProxy(const XmppProxy& proxy)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_proxy = proxy;
+}
+
 void CQorCoreClient::Logout()
 {
     StopSession();
     std::lock_guard<std::mutex> lock(m_lock);
     m_bHaveAccount = false;
     m_account.password.clear();
+    m_account.proxy.password.clear();
 }
 
 void CQorCoreClient::Repair()

@@ -46,6 +46,8 @@ public:
     // ended first. A login name that cannot be an account is refused at once (13, 205).
     void Login(const std::wstring& strServer, long nPort, const std::wstring& strLoginName,
                const std::wstring& strPassword, long nStatus);
+    // The proxy of the next sign-ins (a repair goes through the proxy of the sign-in it repairs).
+    void SetProxy(const XmppProxy& proxy);
     // Signs out: the server sees the account go offline; no further events.
     void Logout();
     // After 17: signs in again quietly with the last account (18 or 7).
@@ -79,6 +81,7 @@ private:
     std::string m_strSessionPresence; // the presence the current session has given the server
     bool m_bServerShutDown = false;   // the last session ended with the server's shutdown
     XmppAccount m_account;       // the last account signed in to (or being signed in to)
+    XmppProxy m_proxy;           // the proxy the next sign-in goes through
     bool m_bHaveAccount = false;
     long m_nStatus = 3;
     std::wstring m_strStatusText;

@@ -274,9 +274,16 @@ void CXmppSession::RunSteps()
 bool CXmppSession::Connect()
 {
     Tell([&] { m_events.OnStage(STAGE_CONNECTING); });
-    addrinfo* list = Resolve(m_account.host, m_account.port);
+    // While a proxy is set the socket connects to it, and nowhere else.
+    const XmppProxy& proxy = m_account.proxy;
+    if (CProxyConnector::CheckSetting(proxy)) {
+        Fail(false, QorErrProxySetting);
+        return false;
+    }
+    const int unreachable = proxy.use ? QorErrProxyUnreachable : QorErrUnreachable;
+    addrinfo* list = proxy.use ? Resolve(proxy.host, proxy.port) : Resolve(m_account.host, m_account.port);
     if (!list) {
-        Fail(true, ERR_UNREACHABLE);
+        Fail(true, unreachable);
         return false;
     }
     if (m_bStop) {
@@ -327,16 +334,24 @@ bool CXmppSession::Connect()
     }
     ::freeaddrinfo(list);
     if (connected == INVALID_SOCKET) {
-        Fail(true, ERR_UNREACHABLE);
+        Fail(true, unreachable);
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_socketLock);
-    if (m_bStop) {
-        ::closesocket(connected);
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_socketLock);
+        if (m_bStop) {
+            ::closesocket(connected);
+            return false;
+        }
+        // Published before the proxy is asked for the tunnel, so that Stop wakes that wait too.
+        m_socket = connected;
     }
-    m_socket = connected;
-    return true;
+    if (!proxy.use)
+        return true;
+    const int error = CProxyConnector::OpenTunnel(connected, proxy, m_account.host, m_account.port, m_account.answerMs);
+    if (error)
+        Fail(CProxyConnector::IsWorthRetrying(error), error);
+    return error == 0;
 }
 
 bool CXmppSession::OpenStream()
@@ -367,7 +382,9 @@ bool CXmppSession::OpenStream()
 bool CXmppSession::SecureStream()
 {
     if (!m_pFeatures->Child("starttls", kTlsNs)) {
-        if (m_bPlainAllowed)
+        // Through a proxy, the address reached is the proxy's: the server's own must be on this
+        // machine as well (asked only now, as the server's name may be one only the proxy knows).
+        if (m_bPlainAllowed && (!m_account.proxy.use || IsLoopbackHost(m_account.host, m_account.port)))
             return true;
         Fail(false, ERR_NEEDS_TLS);
         return false;

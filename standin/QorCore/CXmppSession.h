@@ -6,6 +6,10 @@
 // connection ends, answering the server's pings and pinging a quiet server. What happens is told
 // to the owner through IEvents, on the session's thread.
 //
+// With a proxy set, the connection goes to the proxy and the server is reached through it alone
+// (CProxyConnector); the server counts as on this machine only when its own address is (and the
+// proxy is on this machine too).
+//
 // A server that is not on this machine must offer TLS, and its certificate must be good for the
 // XMPP domain of the account (CTlsCertCheck): otherwise the sign-in is refused with the reason
 // before anything of the account is sent, so no name or password ever goes to a server that
@@ -18,6 +22,7 @@
 // until it is done. Once Stop has returned, nothing more is told to IEvents.
 #include "framework/Platform.h"
 #include "platform/QorCore/QorCoreErrors.h"
+#include "standin/QorCore/CProxyConnector.h"
 #include "standin/QorCore/CTlsChannel.h"
 #include "standin/QorCore/CXmlElement.h"
 #include "standin/QorCore/CXmppStreamParser.h"
@@ -39,6 +44,7 @@ struct XmppAccount {
     std::string password;
     std::string resource;
     std::string presence; // the first presence stanza, already written out; empty for none
+    XmppProxy proxy;      // the way to the server: through this proxy only, while it is set
     // How long the server may take over each answer while signing in.
     DWORD answerMs = kXmppAnswerMs;
 };

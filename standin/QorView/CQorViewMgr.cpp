@@ -1,5 +1,6 @@
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorViewTestHooks.h"
+#include "common/CProxyTunnel.h"
 #include "framework/CWnd.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorCoreErrors.h"
@@ -74,8 +75,26 @@ UINT CoreErrorTextId(int nError)
     case QorErrTlsCertificate: return IDS_QORVIEW_ERR_TLS_CERTIFICATE;
     case QorErrUnreachable:
     case QorErrRefused: return IDS_QORVIEW_ERR_UNREACHABLE;
+    case QorErrProxySetting: return IDS_QORVIEW_ERR_PROXY_SETTING;
+    case QorErrProxyUnreachable: return IDS_QORVIEW_ERR_PROXY_UNREACHABLE;
+    case QorErrProxyBroken: return IDS_QORVIEW_ERR_PROXY_BROKEN;
+    case QorErrProxyAuthNeeded: return IDS_QORVIEW_ERR_PROXY_AUTH_NEEDED;
+    case QorErrProxyAuthRefused: return IDS_QORVIEW_ERR_PROXY_AUTH_REFUSED;
+    case QorErrProxyDenied: return IDS_QORVIEW_ERR_PROXY_DENIED;
+    case QorErrProxyTargetFailed: return IDS_QORVIEW_ERR_PROXY_TARGET_FAILED;
     default: return 0;
     }
+}
+
+// The proxy as the user set it, as an error text names it ("SOCKS5 proxy proxy.example.com:1080").
+CString ProxyName(const _PROXYINFO& proxy)
+{
+    const UINT id = proxy.nFlag == CProxyTunnel::KIND_SOCKS5 ? IDS_QORVIEW_PROXY_SOCKS5
+                    : proxy.nFlag == CProxyTunnel::KIND_HTTP ? IDS_QORVIEW_PROXY_HTTP
+                                                    : IDS_QORVIEW_PROXY_OTHER;
+    CString name;
+    name.Format(CQorViewBaseFun::LoadStringW(id).GetString(), proxy.strHost.GetString(), proxy.nPort);
+    return name;
 }
 
 } // namespace
@@ -204,6 +223,13 @@ BOOL CQorViewMgr::SetProxy(int nType, int nFlag, const CString& strHost, int nPo
                            const CString& strPassword)
 {
     Record(L"CQorViewMgr::SetProxy", Join({Num(nType), Num(nFlag), strHost, Num(nPort), strUser}));
+    m_proxy = _PROXYINFO();
+    m_proxy.nType = nType;
+    m_proxy.nFlag = nFlag;
+    m_proxy.strHost = strHost;
+    m_proxy.nPort = nPort;
+    m_proxy.strUser = strUser;
+    m_proxy.strPassword = strPassword;
     return TRUE;
 }
 
@@ -249,6 +275,14 @@ BOOL CQorViewMgr::Login(const CString& strServer, int nPort, const CString& strL
         m_strLastAccount = strLoginName;
         if (!EnsureConsole(this))
             return FALSE;
+        // The proxy goes with every sign-in, so that the core never connects around it.
+        BSTR proxyHost = ::SysAllocString(m_proxy.strHost), proxyUser = ::SysAllocString(m_proxy.strUser);
+        BSTR proxyPassword = ::SysAllocString(m_proxy.strPassword);
+        m_pQorConsole->SetProxy(m_proxy.nType, m_proxy.nFlag, proxyHost, m_proxy.nPort, proxyUser, proxyPassword);
+        ::SecureZeroMemory(proxyPassword, ::SysStringByteLen(proxyPassword));
+        ::SysFreeString(proxyHost);
+        ::SysFreeString(proxyUser);
+        ::SysFreeString(proxyPassword);
         BSTR server = ::SysAllocString(strServer), login = ::SysAllocString(strLoginName);
         BSTR password = ::SysAllocString(strPassword);
         const HRESULT hr = m_pQorConsole->Login(server, nPort, login, password, nPasswordType, nStatus, nLoginFlags,
@@ -292,6 +326,13 @@ BOOL CQorViewMgr::GetQorCoreErrorInfo(int nError, CString& strText, CString& str
     Record(L"CQorViewMgr::GetQorCoreErrorInfo", Num(nError));
     const UINT known = CoreErrorTextId(nError);
     strText = known ? CQorViewBaseFun::LoadStringW(known) : CString();
+    if (!strText.IsEmpty() && nError >= QorErrProxySetting && nError <= QorErrProxyTargetFailed) {
+        // The proxy's texts name the proxy, and the server that was asked for through it.
+        CString server;
+        server.Format(L"%s:%d", m_strServerAddr.GetString(), m_nServerPort);
+        const CString format = strText;
+        strText.Format(format.GetString(), ProxyName(m_proxy).GetString(), server.GetString());
+    }
     if (strText.IsEmpty()) {
         CString format = CQorViewBaseFun::LoadStringW(IDS_QORVIEW_CORE_ERROR);
         strText.Format(format.IsEmpty() ? CString(L"Error %d").GetString() : format.GetString(), nError);

@@ -3,6 +3,8 @@
 #include "framework/Platform.h"
 #include "framework/CWnd.h"
 #include "platform/QorCore/IWebExt.h"
+#include "platform/QorCore/QorCoreErrors.h"
+#include "platform/QorCore/QorCoreTestHooks.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
@@ -13,6 +15,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -298,6 +301,50 @@ TEST_F(QorViewServices, LoginPostsTheScriptedOutcomeToTheOwnerWindow)
     mgr->m_pMainWnd = nullptr;
     wnd.Detach();
     ::DestroyWindow(owner);
+}
+
+TEST_F(QorViewServices, TheProxyGoesToTheCoreWithEverySignInAndItsErrorTextsNameIt)
+{
+    CQorViewMgr* mgr = CQorViewMgr::Instance();
+    qorview_test::UseCoreSignIn();
+    qorcore_test::ClearCalls();
+    // A proxy that is not there: the core's sign-in fails at once, on loopback.
+    const int port = testsupport::RefusedPort();
+    ASSERT_TRUE(mgr->SetProxy(1, 4, L"127.0.0.1", port, L"ann", L"secret"));
+    ASSERT_TRUE(mgr->Login(L"xmpp.example", 5222, L"alice", L"pw", 0, 3, 0, 0));
+    // A second sign-in (the road's retry, which sets no proxy itself) goes through it as well.
+    ASSERT_TRUE(mgr->Login(L"xmpp.example", 5222, L"alice", L"pw", 0, 3, 0, 0));
+    std::vector<std::wstring> order;
+    for (const auto& call : qorcore_test::Calls()) {
+        if (call.first == L"Console.SetProxy" || call.first == L"Console.Login")
+            order.push_back(call.first);
+    }
+    EXPECT_EQ(order, std::vector<std::wstring>({L"Console.SetProxy", L"Console.Login", L"Console.SetProxy", L"Console.Login"}));
+    // The password stays out of the log.
+    EXPECT_EQ(qorcore_test::LastArgs(L"Console.SetProxy"), L"1|4|127.0.0.1|" + std::to_wstring(port) + L"|ann");
+    mgr->ClearData();
+
+    // Each proxy error has its own text; each names the proxy as set, the refusals the server too.
+    const struct {
+        int kind;
+        const wchar_t* name;
+    } kKinds[] = {{3, L"SOCKS5 proxy 127.0.0.1:"}, {4, L"HTTP proxy 127.0.0.1:"}, {9, L"proxy 127.0.0.1:"}};
+    for (const auto& k : kKinds) {
+        mgr->SetProxy(1, k.kind, L"127.0.0.1", port, L"", L"");
+        const CString name = CString(k.name) + std::to_wstring(port).c_str();
+        std::vector<std::wstring> texts;
+        for (int error = QorErrProxySetting; error <= QorErrProxyTargetFailed; ++error) {
+            CString text, extra;
+            EXPECT_TRUE(mgr->GetQorCoreErrorInfo(error, text, extra));
+            EXPECT_NE(text.Find(name), -1) << error << ": " << CStringA(text).GetString();
+            const bool namesServer = error == QorErrProxyDenied || error == QorErrProxyTargetFailed;
+            EXPECT_EQ(text.Find(L"xmpp.example:5222") != -1, namesServer) << error;
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), std::wstring(text)), 0) << error;
+            texts.push_back(std::wstring(text));
+        }
+    }
+    mgr->SetProxy(0, 0, L"", 0, L"", L"");
+    qorview_test::ClearLoginResult();
 }
 
 TEST_F(QorViewServices, CriticalSectionOwnerHoldsTheLockForItsScope)

@@ -1,7 +1,8 @@
 // The core's console signed in to a scripted server on loopback, as the program uses it: the
 // status goes out as presence once per change (invisible as no presence at all), a server that
-// announced its shutdown is not signed in to again at once, and a send that blocks holds up
-// neither a sign-out nor the program.
+// announced its shutdown is not signed in to again at once, a send that blocks holds up
+// neither a sign-out nor the program, and the proxy carries the sign-in and its repair, its
+// absence meaning no connection at all.
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorConsole.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
@@ -10,6 +11,7 @@
 #include "tests/standin/EventSink.h"
 #include "tests/standin/FakeXmppServer.h"
 #include "tests/standin/XmppStreamRecorder.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -184,6 +186,50 @@ TEST_F(XmppClient, ASendThatBlocksHoldsUpNeitherTheSignOutNorTheProgram)
     msg->Release();
     for (HANDLE h : {sending, finish})
         ::CloseHandle(h);
+}
+
+TEST_F(XmppClient, TheProxyCarriesTheSignInAndItsRepairAndAProxyThatIsGoneMeansNoConnectionAtAll)
+{
+    // The server drops the first connection, which the repair replaces.
+    FakeXmppServer server([&](FakeXmppServer::Session& s) {
+        if (server.Connections() == 1)
+            s.Send("</stream:stream>");
+        else
+            s.ReadToEnd();
+    });
+    testsupport::TunnelProxy proxy(testsupport::TunnelProxy::SOCKS5, "ann", "s3cret");
+    ASSERT_TRUE(proxy.Ok());
+    qorcore_test::ClearCalls();
+    ASSERT_EQ(console->SetProxy(1, 3, Bstr(L"127.0.0.1"), proxy.Port(), Bstr(L"ann"), Bstr(L"s3cret")), S_OK);
+    EventSink::events.clear();
+    // The server by its name, which the proxy resolves.
+    ASSERT_EQ(console->Login(Bstr(L"localhost"), server.Port(), Bstr(L"ann@localhost"), Bstr(L"secret"), 0, 3, 0, 0), S_OK);
+    ASSERT_TRUE(WaitState(L"12,0,0"));
+    ASSERT_TRUE(WaitState(L"17,10054,10054"));
+    console->Repair();
+    ASSERT_TRUE(WaitState(L"18,0,0"));
+    const std::string target = "localhost:" + std::to_string(server.Port());
+    EXPECT_EQ(proxy.Targets(), std::vector<std::string>({target, target}));
+    EXPECT_EQ(proxy.Credentials(), std::vector<std::string>({"ann:s3cret", "ann:s3cret"}));
+    EXPECT_EQ(server.Connections(), 2);
+    // The proxy's password is kept out of the call log.
+    EXPECT_EQ(qorcore_test::LastArgs(L"Console.SetProxy"), L"1|3|127.0.0.1|" + std::to_wstring(proxy.Port()) + L"|ann");
+    console->Logout();
+
+    // A proxy that is not there: the sign-in fails with the proxy's reason, and the server,
+    // which is there, is not tried around it.
+    EventSink::events.clear();
+    console->SetProxy(1, 4, Bstr(L"127.0.0.1"), testsupport::RefusedPort(), Bstr(L""), Bstr(L""));
+    console->Login(Bstr(L"localhost"), server.Port(), Bstr(L"ann@localhost"), Bstr(L"secret"), 0, 3, 0, 0);
+    EXPECT_TRUE(WaitState(L"8,961,961"));
+    EXPECT_EQ(server.Connections(), 2);
+
+    // Type 0 is no proxy, whatever else the setting holds.
+    console->SetProxy(0, 4, Bstr(L"127.0.0.1"), testsupport::RefusedPort(), Bstr(L""), Bstr(L""));
+    ASSERT_TRUE(SignIn(server, 3));
+    EXPECT_EQ(server.Connections(), 3);
+    EXPECT_EQ(proxy.Targets().size(), 2u);
+    console->Logout(); // before the server goes, which waits for its client to leave
 }
 
 } // namespace
