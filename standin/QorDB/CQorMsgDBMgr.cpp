@@ -51,6 +51,10 @@ const wchar_t kSchema[] =
     L"CREATE INDEX IF NOT EXISTS ix_Msg_Person ON qor_Msg (Col_Sender, Col_MsgFolder, Col_RecvLogin);"
     L"CREATE INDEX IF NOT EXISTS ix_Msg_UserFolder ON qor_Msg (Col_Type, Col_FolderName);"
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Msg ON qor_Talk_Msg (Col_TalkID);"
+    // A stored entry and an unread mark are looked up by their id: each arriving message is
+    // checked against the stored ones, and each deleted or read message takes its mark along.
+    L"CREATE INDEX IF NOT EXISTS ix_Talk_Msg_ID ON qor_Talk_Msg (Col_ID);"
+    L"CREATE INDEX IF NOT EXISTS ix_Msg_UnRead ON qor_Msg_UnRead (Col_ID);"
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Attach ON qor_Talk_AttachMent (Col_MsgID);"
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Log ON qor_Talk_Log (Col_TalkID);";
 

@@ -66,9 +66,10 @@ void CQorMsgInbox::Add(IQorMsg* pMsg, bool bSent)
 {
     if (!pMsg)
         return;
+    CString stored;
     if (!bSent) {
         const CString id = CQorMsgStore::Text(pMsg, &IQorMsg::get_MsgID);
-        const CString stored = CQorMsgStore::SafeKey(id);
+        stored = CQorMsgStore::ReceivedId(CQorViewMgr::Instance()->m_pDBMgr, pMsg);
         if (stored != id) {
             BSTR b = ::SysAllocString(stored);
             pMsg->put_MsgID(b);
@@ -76,7 +77,7 @@ void CQorMsgInbox::Add(IQorMsg* pMsg, bool bSent)
         }
     }
     pMsg->AddRef();
-    m_queue.push_back(Entry{pMsg, bSent});
+    m_queue.push_back(Entry{pMsg, bSent, stored});
     Schedule();
 }
 
@@ -119,7 +120,7 @@ void CQorMsgInbox::Flush()
             CQorMsgStore::StoreSent(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName);
         } else {
             CQorMsgItem item;
-            if (CQorMsgStore::StoreReceived(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName, &item) ==
+            if (CQorMsgStore::StoreReceived(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName, &item, e.strId) ==
                 CQorMsgStore::kStored) {
                 received = true;
                 if (item.nMsgType != kQorMsgTypeGroup && item.nMsgType != kQorMsgTypeGroupOpt)

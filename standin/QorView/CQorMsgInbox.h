@@ -10,6 +10,7 @@
 //
 // A received message that was written is told to the main window (WM_USER+611, its item lent
 // for the call), and then the new unread count (WM_USER+606).
+#include "framework/CString.h"
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorMsg.h"
 #include <deque>
@@ -25,8 +26,9 @@ public:
     CQorMsgInbox& operator=(const CQorMsgInbox&) = delete;
 
     // Queues a message (a reference is taken) and has it written once the thread is free. A
-    // received message gets its stored id at once (the safe form of its own, or a new one), so
-    // that every part of the program that sees it names it as the database does.
+    // received message gets its stored id at once (the safe form of its own, or one of its own
+    // when another stored message has that id: CQorMsgStore::ReceivedId), so that every part of
+    // the program that sees it (the main window's tip first) names it as the database does.
     void Add(IQorMsg* pMsg, bool bSent);
     // Writes what waits, unless the thread is inside a transaction (then right after it ends) or
     // no database is open.
@@ -41,6 +43,7 @@ private:
     struct Entry {
         IQorMsg* pMsg;
         bool bSent;
+        CString strId; // a received message's id as given in Add
     };
     bool EnsureWindow();
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

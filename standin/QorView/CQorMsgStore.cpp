@@ -7,6 +7,7 @@
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "standin/QorView/QorViewState.h"
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -119,21 +120,76 @@ bool StoredSender(CYqConnect* pConnect, const wchar_t* pszSelect, const CString&
     return found;
 }
 
-// The id a message is stored under: its own when no other message has it; the same message
-// (same sender) stored before is known. *pbKnown tells which.
-CString StoredId(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender, bool* pbKnown)
+// Whether a message (bTalk: a group entry) of that id is stored from that sender with that
+// body (as StoreMsgRows and StoreTalkEntry write it); *pbUsed whether the id is taken at all,
+// in either table: a person's message and a talk's entry share the unread marks, which name
+// them by id alone.
+bool IsStored(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender,
+              const std::string& body, bool* pbUsed)
 {
-    *pbKnown = false;
-    CString sender;
-    const wchar_t* select = bTalk ? L"SELECT Col_SenderName FROM qor_Talk_Msg WHERE Col_ID"
-                                  : L"SELECT Col_Sender FROM qor_Msg WHERE Col_ID";
-    if (!StoredSender(pConnect, select, strKey, sender))
-        return strKey;
-    if (sender == strSender) {
-        *pbKnown = true;
-        return strKey;
+    *pbUsed = false;
+    CYqRecordset rs;
+    const CString select = bTalk ? L"SELECT Col_SenderName, Col_Data FROM qor_Talk_Msg WHERE Col_ID = '"
+                                 : L"SELECT qor_Msg.Col_Sender, qor_Msg_Content.Col_Content FROM qor_Msg LEFT JOIN "
+                                   L"qor_Msg_Content ON qor_Msg_Content.Col_MSGID = qor_Msg.Col_ID WHERE qor_Msg.Col_ID = '";
+    if (!rs.Open(select + strKey + L"'", pConnect))
+        return false;
+    bool same = false;
+    for (rs.MoveFirst(); !rs.IsEOF() && !same; rs.MoveNext()) {
+        *pbUsed = true;
+        CString sender;
+        rs.GetValue(0, sender);
+        int size = 0;
+        const char* bytes = rs.GetChunkAsciiChar(1, size);
+        same = sender == strSender && static_cast<size_t>(size) == body.size() &&
+               (body.empty() || (bytes && std::memcmp(bytes, body.data(), body.size()) == 0));
     }
-    // Another person's message has this id: this one gets its own.
+    rs.Close();
+    CString other;
+    if (!*pbUsed)
+        *pbUsed = StoredSender(pConnect, bTalk ? L"SELECT Col_ID FROM qor_Msg WHERE Col_ID"
+                                               : L"SELECT Col_ID FROM qor_Talk_Msg WHERE Col_ID",
+                               strKey, other);
+    return same;
+}
+
+// The id of a message whose own id another message has already: its id with a mark of its
+// sender and its body, so that the same message told again finds itself there. Letters,
+// digits and "." only, within kMaxKey: its own safe form.
+CString OwnIdOf(const CString& strKey, const CString& strSender, const std::string& body)
+{
+    // FNV-1a over the sender's UTF-16 units, a separator and the body's bytes.
+    unsigned long long h = 1469598103934665603ULL;
+    auto mix = [&h](unsigned value) {
+        h ^= value;
+        h *= 1099511628211ULL;
+    };
+    for (int i = 0; i < strSender.GetLength(); ++i)
+        mix(strSender[i]);
+    mix(0x10000);
+    for (unsigned char c : body)
+        mix(c);
+    CString id;
+    id.Format(L"%s.%016llX", strKey.Left(CQorMsgStore::kMaxKey - 17).GetString(), h);
+    return id;
+}
+
+// The id a message is stored under: its own when no other message has it. Ids are unique only
+// within one sender's session (many clients count them from 1 again at each sign-in), so a
+// used id is the same message only when sender and body match too (the server delivering it
+// again): *pbKnown then. Any other message under a used id gets one of its own (OwnIdOf, a
+// new GUID when even that is taken by another).
+CString StoredId(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender,
+                 const std::string& body, bool* pbKnown)
+{
+    bool used = false;
+    *pbKnown = IsStored(pConnect, bTalk, strKey, strSender, body, &used);
+    if (*pbKnown || !used)
+        return strKey;
+    const CString own = OwnIdOf(strKey, strSender, body);
+    *pbKnown = IsStored(pConnect, bTalk, own, strSender, body, &used);
+    if (*pbKnown || !used)
+        return own;
     return CQorMsgStore::SafeKey(CString());
 }
 
@@ -162,8 +218,8 @@ CQorMsgStore::Result InOneTransaction(CQorMsgDBMgr& db, const CString& strId, Wr
     return CQorMsgStore::kStored;
 }
 
-// The number the message centre finds a talk by: the digits after the last "_" of its id (at
-// most nine, so that they read as one int); -1 when the id does not end so.
+// The number a talk id ends in: the digits after its last "_" (at most nine, so that they read
+// as one int); -1 when the id does not end so.
 int TalkNumber(const CString& strId)
 {
     const int underscore = strId.ReverseFind(L'_');
@@ -173,9 +229,10 @@ int TalkNumber(const CString& strId)
     return _wtoi(digits);
 }
 
-// The id a talk is stored under, empty when the talks cannot be read. The message centre finds a
-// talk by the number its id ends in, so an id that ends in "_<number>" is kept as it is; another
-// gets "~_" and a number of its own: the one its first message gave it, else the lowest that no
+// The id a talk is stored under, empty when the talks cannot be read. Talk ids in the message
+// database end in "_<number>" (the message centre finds a talk by its whole id), so an id that
+// ends so is kept as it is; another gets "~_" and a number of its own: the one its first message
+// gave it (databases written before keep joining their talks there), else the lowest that no
 // stored talk ends in. SafeKey never writes "~_", so a made id is never another talk's own.
 CString StoredTalkId(CYqConnect* pConnect, const CString& strSafeTalk)
 {
@@ -206,23 +263,26 @@ CString StoredTalkId(CYqConnect* pConnect, const CString& strSafeTalk)
 }
 
 // A group message: the talk (made when new), the entry, its files and, for a received one, its
-// unread mark.
+// unread mark. *pStoredId (may be null) gets the entry's id.
 CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strKey, const CString& strTalk,
-                                    const CString& strSenderName, const CString& strText, bool bReceived)
+                                    const CString& strSenderName, const CString& strText, bool bReceived,
+                                    CString* pStoredId = nullptr)
 {
     CYqConnect* pConnect = db.GetConnect();
+    QorTalkMsgRecord entry;
+    entry.data = KtfOf(pMsg, strText);
     bool known = false;
-    const CString id = StoredId(pConnect, true, strKey, strSenderName, &known);
+    const CString id = StoredId(pConnect, true, strKey, strSenderName, entry.data, &known);
+    if (pStoredId)
+        *pStoredId = id;
     if (known)
         return CQorMsgStore::kKnown;
     CString talkName = CQorMsgStore::Text(pMsg, &IQorMsg::get_TalkName);
     std::vector<CString> names, paths;
     FilesOf(pMsg, names, paths);
-    QorTalkMsgRecord entry;
     entry.id = id;
     entry.senderName = strSenderName;
     entry.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
-    entry.data = KtfOf(pMsg, strText);
     return InOneTransaction(db, id, [&] {
         const CString talk = StoredTalkId(pConnect, strTalk);
         CString existing;
@@ -310,12 +370,30 @@ CString CQorMsgStore::StoredDate(const CString& strUtcTime)
     return FormatTime(local);
 }
 
+CString CQorMsgStore::ReceivedId(CQorMsgDBMgr* pDb, IQorMsg* pMsg)
+{
+    const CString key = SafeKey(Text(pMsg, &IQorMsg::get_MsgID));
+    if (!pMsg || !pDb || !pDb->IsConnected())
+        return key;
+    // As StoreReceived keeps it: in its talk under its sender's name, else as a person's message.
+    const CString text = Text(pMsg, &IQorMsg::get_Subject);
+    bool known = false;
+    if (IsGroup(Number(pMsg, &IQorMsg::get_MsgType)) && !Text(pMsg, &IQorMsg::get_TalkID).IsEmpty()) {
+        CString senderName = Text(pMsg, &IQorMsg::get_SenderName);
+        if (senderName.IsEmpty())
+            senderName = Text(pMsg, &IQorMsg::get_Sender);
+        return StoredId(pDb->GetConnect(), true, key, senderName, KtfOf(pMsg, text), &known);
+    }
+    return StoredId(pDb->GetConnect(), false, key, Text(pMsg, &IQorMsg::get_Sender), BodyOf(pMsg, text).bytes, &known);
+}
+
 CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin,
-                                                 const CString& strOwnName, CQorMsgItem* pItem)
+                                                 const CString& strOwnName, CQorMsgItem* pItem,
+                                                 const CString& strGivenId)
 {
     if (!pMsg || !db.IsConnected())
         return kFailed;
-    const CString key = SafeKey(Text(pMsg, &IQorMsg::get_MsgID));
+    const CString key = strGivenId.IsEmpty() ? SafeKey(Text(pMsg, &IQorMsg::get_MsgID)) : strGivenId;
     const CString sender = Text(pMsg, &IQorMsg::get_Sender);
     CString senderName = Text(pMsg, &IQorMsg::get_SenderName);
     if (senderName.IsEmpty())
@@ -342,11 +420,13 @@ CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg
     }
     // A group message without a talk cannot join one: it is kept as a person's message.
     if (IsGroup(type) && !talkId.IsEmpty())
-        return StoreTalkEntry(db, pMsg, key, SafeKey(talkId), senderName, text, true);
+        return StoreTalkEntry(db, pMsg, key, SafeKey(talkId), senderName, text, true, pItem ? &pItem->strMsgID : nullptr);
 
     bool known = false;
     QorMsgRecord m;
-    m.id = StoredId(db.GetConnect(), false, key, sender, &known);
+    m.id = StoredId(db.GetConnect(), false, key, sender, BodyOf(pMsg, text).bytes, &known);
+    if (pItem)
+        pItem->strMsgID = m.id; // the main window names the message as the database does
     if (known)
         return kKnown;
     m.msgFolder = QorDbValues::kFolderReceived;
@@ -372,7 +452,7 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
 
     bool known = false;
     QorMsgRecord m;
-    m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, &known);
+    m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, BodyOf(pMsg, text).bytes, &known);
     if (known)
         return kKnown;
     // The receivers: one receipt each, and the list of them on the message.
@@ -405,7 +485,10 @@ int CQorMsgStore::MarkRead(CQorMsgDBMgr& db, const CStringArray& arMsgIds)
         return 0;
     int marked = 0;
     for (INT_PTR i = 0; i < arMsgIds.GetSize(); ++i) {
-        if (!arMsgIds[i].IsEmpty() && db.MarkMsgRead(SafeKey(arMsgIds[i])))
+        // The id as stored: the program was told each message under it (and the database
+        // library binds it, so any text is safe there). Made safe again, an id that holds a
+        // marked character would name no message, and its unread mark would stay.
+        if (!arMsgIds[i].IsEmpty() && db.MarkMsgRead(arMsgIds[i]))
             ++marked;
     }
     return marked;

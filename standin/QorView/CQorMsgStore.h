@@ -3,13 +3,14 @@
 // in the tables the message centre reads: a chat message as one qor_Msg row (received: folder 1,
 // unread, with its unread mark; sent: folder 2, waiting for its receipts, one receipt row per
 // receiver), its body and its attachments; a group message as an entry of its talk (the talk
-// made when it is new, under an id that ends in the "_<number>" the message centre finds it by)
-// with its attachments and unread mark. Each message is written whole, in one transaction on the
-// shared connection, or not at all.
+// made when it is new, under an id that ends in "_<number>", the form the talks of the message
+// database have always had) with its attachments and unread mark. Each message is written
+// whole, in one transaction on the shared connection, or not at all.
 //
 // Whatever comes from another person is hostile: a message id or talk id goes into the message
 // centre's literal SQL, so only its safe form is ever stored (SafeKey); a send time that is no
-// time is taken as now; an id that another sender's stored message has already is not reused.
+// time is taken as now; an id that another stored message has already (another sender's, or the
+// same sender's with another body) is not reused.
 #include "framework/CString.h"
 #include "framework/CStringArray.h"
 #include "platform/QorCore/IQorMsg.h"
@@ -21,18 +22,26 @@ class CQorMsgStore {
 public:
     enum Result {
         kStored,  // the rows were written
-        kKnown,   // the same message (id and sender) is stored already: nothing written
+        kKnown,   // the same message (id, sender and body) is stored already: nothing written
         kFailed,  // a write failed: nothing of the message was kept
     };
 
     // A received chat or group message. pItem (may be null) gets what the main window is told of
-    // the message (WM_USER+611).
+    // the message (WM_USER+611), its id the one it is stored under. A message is stored already
+    // (kKnown) only when its id, its sender and its body all match a stored one; another one
+    // under a used id is kept under an id of its own. strGivenId: the id the inbox gave the
+    // message already (ReceivedId, which is safe: made safe again, a marked character would be
+    // marked twice); empty: the message's own id, made safe.
     static Result StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin,
-                                const CString& strOwnName, CQorMsgItem* pItem);
+                                const CString& strOwnName, CQorMsgItem* pItem, const CString& strGivenId = CString());
+    // The id StoreReceived would keep a received message under now: its safe form, or one of its
+    // own when another message has that already (the safe form without an open database).
+    static CString ReceivedId(CQorMsgDBMgr* pDb, IQorMsg* pMsg);
     // A message the user sent through the core.
     static Result StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin, const CString& strOwnName);
-    // The user has read these messages (their unread marks go, a received one reads as read);
-    // the number of ids the database took (an id of no stored message among them).
+    // The user has read these messages, named by their stored ids (their unread marks go, a
+    // received one reads as read); the number of ids the database took (an id of no stored
+    // message among them).
     static int MarkRead(CQorMsgDBMgr& db, const CStringArray& arMsgIds);
 
     // An id as it may stand between quotes in any statement: letters, digits and "-_.{}@" stay,

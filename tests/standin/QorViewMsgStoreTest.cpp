@@ -268,9 +268,9 @@ TEST_F(QorViewMsgStore, AGroupMessageJoinsItsTalk)
     EXPECT_EQ(CString(L"9"), CQorViewMgr::Instance()->GetViewID(L"o~0027brien_9"));
 }
 
-// The message centre finds a talk by the number its id ends in (the tree node holds that number
-// and looks the id up with "like '%_<number>'"): a talk whose id ends in none is stored under one
-// that ends in a number no other talk has, and its later messages join it there.
+// Talk ids in the message database end in "_<number>": a talk whose id ends in none is stored
+// under one that ends in a number no other talk has, and its later messages join it there (as
+// they join the talks of a database written before).
 TEST_F(QorViewMsgStore, ATalkWithoutANumberIsStoredUnderOneTheMessageCentreFindsItBy)
 {
     const struct {
@@ -335,6 +335,60 @@ TEST_F(QorViewMsgStore, AMessageIsKeptWholeOrNotAtAllAndReadMarksGo)
     EXPECT_EQ(2, Count(L"SELECT Col_ReadState FROM qor_Msg WHERE Col_ID = 'm1'"));
 }
 
+// XMPP ids are unique only within one sender's session: a used id is the same message only when
+// its sender and its body match too (the server delivering it again). Another message under it
+// is kept under an id of its own, which the same message delivered again finds, and the main
+// window is told the id it is stored under.
+TEST_F(QorViewMsgStore, AUsedIdIsTheSameMessageOnlyWithTheSameSenderAndBody)
+{
+    const struct {
+        const wchar_t* sender;
+        const wchar_t* id;
+        const wchar_t* text;
+        const wchar_t* talk; // a group message of this talk, else a person's message
+        CQorMsgStore::Result result;
+        bool ownId; // kept (or found) under an id other than its own
+    } cases[] = {
+        {L"bob", L"1", L"hello", nullptr, CQorMsgStore::kStored, false},
+        {L"bob", L"1", L"hello", nullptr, CQorMsgStore::kKnown, false},     // the server again
+        {L"bob", L"1", L"see you", nullptr, CQorMsgStore::kStored, true},   // bob signed in anew
+        {L"bob", L"1", L"see you", nullptr, CQorMsgStore::kKnown, true},    // ... and again: found there
+        {L"bob", L"1", L"Hello", nullptr, CQorMsgStore::kStored, true},     // bodies compare with case
+        {L"carol", L"1", L"hello", nullptr, CQorMsgStore::kStored, true},   // another sender
+        {L"carol", L"1", L"hello", nullptr, CQorMsgStore::kKnown, true},
+        // A talk's entry shares the unread marks with the person's messages: no id of theirs.
+        {L"bob", L"1", L"hello", L"lunch_7", CQorMsgStore::kStored, true},
+        {L"bob", L"1", L"hello", L"lunch_7", CQorMsgStore::kKnown, true},
+        {L"bob", L"2", L"later", L"lunch_7", CQorMsgStore::kStored, false},
+        {L"bob", L"2", L"later", L"lunch_7", CQorMsgStore::kKnown, false},
+        {L"bob", L"2", L"sooner", L"lunch_7", CQorMsgStore::kStored, true},
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CStringA(c.sender).GetString() << " " << CStringA(c.text).GetString()
+                                        << (c.talk ? " in the talk" : ""));
+        Msg m = Chat(c.id, c.sender, c.text);
+        if (c.talk) {
+            m.Set(&IQorMsg::put_TalkID, c.talk);
+            m->put_MsgType(11);
+        }
+        const CString before = CQorMsgStore::ReceivedId(&m_db, m);
+        CQorMsgItem item;
+        ASSERT_EQ(c.result, Receive(m, &item));
+        EXPECT_EQ(before, item.strMsgID) << "the inbox names it as the store keeps it";
+        EXPECT_EQ(c.ownId, item.strMsgID != c.id) << CStringA(item.strMsgID).GetString();
+        EXPECT_EQ(item.strMsgID, CQorMsgStore::SafeKey(item.strMsgID)) << "an id of its own is safe too";
+        if (c.result == CQorMsgStore::kStored)
+            ++stored;
+        const CString table = c.talk ? L"qor_Talk_Msg" : L"qor_Msg";
+        EXPECT_EQ(1, Count(L"SELECT count(*) FROM " + table + L" WHERE Col_ID = '" + item.strMsgID + L"'"));
+        EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg_UnRead WHERE Col_ID = '" + item.strMsgID + L"'"));
+    }
+    EXPECT_EQ(stored, Count(L"SELECT count(*) FROM qor_Msg") + Count(L"SELECT count(*) FROM qor_Talk_Msg"));
+    EXPECT_EQ(stored, Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg_Content WHERE Col_Content_Text = 'see you'"));
+}
+
 // The inbox: a message is written after the event that brought it, the owner window hears of
 // it (the item lent for the call) and of the unread count; inside a transaction of this thread
 // (the message centre's deletion) it waits for the transaction's end, and before the database is
@@ -389,4 +443,48 @@ TEST_F(QorViewMsgStore, TheInboxWritesWhenTheThreadIsFreeAndTellsTheOwner)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return inbox.GetPending() == 0; }));
     EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID = 's1' AND Col_MsgFolder = 2"));
     EXPECT_EQ(told, m_told.items.size());
+}
+
+// The main window hears of each message under the id it is stored under, from the moment the
+// inbox takes it (its tip names it so before the store has written it): a used id of another
+// message is replaced at once, two messages of one id in one burst are both kept and told apart,
+// and the tips' ids (marked characters and all) mark their messages read.
+TEST_F(QorViewMsgStore, TheInboxKeepsEveryMessageOfABurstUnderTheIdsItTellsTheOwner)
+{
+    CQorViewMgr::Instance()->m_pDBMgr = &m_db;
+    CQorMsgInbox& inbox = CQorMsgInbox::Instance();
+    ASSERT_EQ(CQorMsgStore::kStored, Receive(Chat(L"7", L"bob", L"before the sign-in")));
+    Msg again = Chat(L"7", L"bob", L"after the sign-in");
+    inbox.Add(again, false);
+    const CString given = CQorMsgStore::Text(again, &IQorMsg::get_MsgID);
+    EXPECT_NE(CString(L"7"), given) << "its own id before anyone else sees it";
+
+    // Two of one id before either is written, a true repeat of the first, an id with a blank.
+    Msg a = Chat(L"8", L"bob", L"one"), b = Chat(L"8", L"bob", L"two"), repeat = Chat(L"8", L"bob", L"one");
+    Msg blank = Chat(L"x y", L"bob", L"spaced");
+    for (IQorMsg* p : {static_cast<IQorMsg*>(a), static_cast<IQorMsg*>(b), static_cast<IQorMsg*>(repeat),
+                       static_cast<IQorMsg*>(blank)})
+        inbox.Add(p, false);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return inbox.GetPending() == 0; }));
+    EXPECT_EQ(5, Count(L"SELECT count(*) FROM qor_Msg"));
+    EXPECT_EQ(5, Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
+    ASSERT_EQ(4u, m_told.items.size()) << "the repeat is no news";
+    std::vector<CString> ids;
+    for (const CQorMsgItem& item : m_told.items) {
+        EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg m, qor_Msg_Content c WHERE m.Col_ID = '" + item.strMsgID +
+                           L"' AND c.Col_MSGID = m.Col_ID AND c.Col_Content_Text = '" + item.strSubject + L"'"))
+            << CStringA(item.strSubject).GetString();
+        ids.push_back(item.strMsgID);
+    }
+    const std::vector<CString> expected = {given, L"8", ids[2], CQorMsgStore::SafeKey(L"x y")};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], ids[i]) << i << ": " << CStringA(ids[i]).GetString();
+    EXPECT_NE(CString(L"8"), ids[2]);
+
+    CStringArray read;
+    for (const CString& id : ids)
+        read.Add(id);
+    EXPECT_EQ(4, CQorMsgStore::MarkRead(m_db, read));
+    EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg_UnRead")) << "only the one stored before stays unread";
+    EXPECT_EQ(0, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ReadState = 0 AND Col_ID <> '7'"));
 }
