@@ -1,5 +1,7 @@
 #include "app/CUnreadMsg.h"
 #include "platform/QorCore/IQorMsg.h"
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,13 +86,19 @@ void CUnreadMsg::FoldIn(CUnreadMsg& older)
     ids += m_foldedIds;
     m_foldedIds.swap(ids);
 
-    std::vector<unsigned long long> recent = std::move(older.m_recentFolded);
+    // The older record's hashes are the many: they are taken over, and this record's few join
+    // them in their places.
+    std::vector<unsigned long long> hashes = std::move(older.m_foldedIdHashes);
+    auto add = [&hashes](unsigned long long h) {
+        const auto at = std::lower_bound(hashes.begin(), hashes.end(), h);
+        if (at == hashes.end() || *at != h)
+            hashes.insert(at, h);
+    };
     if (!older.strNoticeId.IsEmpty())
-        recent.push_back(IdHash(older.strNoticeId));
-    recent.insert(recent.end(), m_recentFolded.begin(), m_recentFolded.end());
-    if (recent.size() > kRecentFoldedIds)
-        recent.erase(recent.begin(), recent.end() - kRecentFoldedIds);
-    m_recentFolded.swap(recent);
+        add(IdHash(older.strNoticeId));
+    for (unsigned long long h : m_foldedIdHashes)
+        add(h);
+    m_foldedIdHashes.swap(hashes);
 }
 
 void CUnreadMsg::AppendFoldedIds(CStringArray& arKeys, CStringArray& arIds, bool bNewestFirst) const
@@ -121,14 +129,9 @@ void CUnreadMsg::AppendFoldedIds(CStringArray& arKeys, CStringArray& arIds, bool
 
 BOOL CUnreadMsg::HasFoldedId(const CString& strMsgId) const
 {
-    if (strMsgId.IsEmpty() || m_recentFolded.empty())
+    if (strMsgId.IsEmpty() || m_foldedIdHashes.empty())
         return FALSE;
-    const unsigned long long h = IdHash(strMsgId);
-    for (unsigned long long seen : m_recentFolded) {
-        if (seen == h)
-            return TRUE;
-    }
-    return FALSE;
+    return std::binary_search(m_foldedIdHashes.begin(), m_foldedIdHashes.end(), IdHash(strMsgId)) ? TRUE : FALSE;
 }
 
 CUnreadMsg& CUnreadMsg::operator=(const CUnreadMsg& other)
@@ -163,6 +166,6 @@ CUnreadMsg& CUnreadMsg::operator=(const CUnreadMsg& other)
     strMsgInfo = other.strMsgInfo;
     m_nFolded = other.m_nFolded;
     m_foldedIds = other.m_foldedIds;
-    m_recentFolded = other.m_recentFolded;
+    m_foldedIdHashes = other.m_foldedIdHashes;
     return *this;
 }

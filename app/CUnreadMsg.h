@@ -45,15 +45,15 @@ public:
     BOOL IsFoldable() const;
     // Takes the place of an older record of the same sender or group (both foldable): counts
     // it and the messages it stood for, keeps their MsgKey and MsgID texts (what opening them
-    // needs) and remembers their ids among the recent ones. The older record can then go, and
-    // with it its copy of the core's message (what it held is moved out of it).
+    // needs) and remembers their ids. The older record can then go, and with it its copy of the
+    // core's message (what it held is moved out of it).
     void FoldIn(CUnreadMsg& older);
     // Appends the MsgKey and MsgID texts of the folded messages, oldest first, or newest first.
     void AppendFoldedIds(CStringArray& arKeys, CStringArray& arIds, bool bNewestFirst) const;
     // Older messages this record stands for beside its own (0 when it stands for itself).
     int GetFoldedCount() const { return m_nFolded; }
     int GetMessageCount() const { return 1 + m_nFolded; }
-    // Whether a message with this id (no case) is one of the recent messages folded into it.
+    // Whether a message with this id (no case) is one of the messages folded into it.
     BOOL HasFoldedId(const CString& strMsgId) const;
 
     int nId = 0;
@@ -89,10 +89,10 @@ private:
     // The folded messages' MsgKey and MsgID texts, oldest first, each pair as "key\x1Fid\x1E":
     // one buffer, a few bytes per message instead of a record and a core message each.
     std::wstring m_foldedIds;
-    // The ids of the newest folded messages (64-bit hashes of the upper-cased text), oldest
-    // first: a message the core delivers again soon after is still known. Bounded and small,
-    // so that a record stays small however many messages it stands for.
-    std::vector<unsigned long long> m_recentFolded;
-    static const size_t kRecentFoldedIds = 32;
+    // The ids of every folded message (64-bit hashes of the upper-cased text), in order: a
+    // message told again later, by the core or by the view library once it has stored it (which
+    // may be a long burst later, after a deletion that held the store), is still known and not
+    // counted twice. Eight bytes per message, beside the ids above.
+    std::vector<unsigned long long> m_foldedIdHashes;
     static unsigned long long IdHash(const CString& strMsgId);
 };

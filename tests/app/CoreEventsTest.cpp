@@ -7,7 +7,9 @@
 #include "app/KorvelMessages.h"
 #include "controls/popup/CTkPopupControl.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
+#include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqConnect.h"
+#include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorResource/TipResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
@@ -238,6 +240,55 @@ TEST_F(CoreEvents, ABurstKeepsOneRecordPerSenderAndCountsEveryMessage)
     }
     EXPECT_EQ(3, Tips().GetRecordCount());
     EXPECT_EQ(3, Tips().CountNewMessageRecords());
+}
+
+// A burst that arrives while a deletion holds the message store in its transaction: each
+// message gets its tip at once from the core's road, and the view library tells the window of
+// each again once the deletion has ended and it has stored them, long after the tips folded. Each
+// message is counted once however many came.
+TEST_F(CoreEvents, ABurstDuringADeletionIsCountedOnceWhenTheStoreCatchesUp)
+{
+    CQorMsgDBMgr db;
+    ASSERT_TRUE(db.OpenConnect((m_profile + L"\\burst.db").c_str()));
+    ASSERT_TRUE(db.InitDBTable());
+    struct UseStore {
+        CQorMsgDBMgr& db;
+        explicit UseStore(CQorMsgDBMgr& d) : db(d) { View()->m_pDBMgr = &db, View()->m_pConnect = db.GetConnect(); }
+        ~UseStore()
+        {
+            if (db.GetConnect()->GetTransDepth() > 0)
+                db.GetConnect()->RollbackTrans();
+            testsupport::PumpMessages(); // the store writes what waited, into this database
+            View()->m_pDBMgr = nullptr;
+            View()->m_pConnect = nullptr;
+            db.CloseConnect();
+        }
+    } store(db);
+    auto stored = [&] {
+        CYqRecordset rs;
+        int n = -1;
+        if (rs.Open(L"SELECT count(*) FROM qor_Msg", db.GetConnect()) && (rs.MoveFirst(), !rs.IsEOF()))
+            rs.GetValue(0, n);
+        return n;
+    };
+    ASSERT_TRUE(db.GetConnect()->BeginTrans());
+    const int kMessages = 80;
+    for (int i = 0; i < kMessages; ++i) {
+        // The core hands each message to the view library's sink, then to the window's.
+        CComPtr<IQorMsg> msg = Msg({L"ann@corp", L"Ann", L"line " + std::to_wstring(i), L"d-" + std::to_wstring(i)});
+        ASSERT_TRUE(qorcore_test::RaiseMessage(qorcore_test::kCoreSink, msg));
+        ASSERT_TRUE(qorcore_test::RaiseMessage(qorcore_test::kAppSink, msg));
+    }
+    ASSERT_TRUE(testsupport::PumpUntil([] { return qorcore_test::PendingEvents() == 0; }));
+    testsupport::PumpMessages();
+    EXPECT_EQ(kMessages, Tips().CountNewMessageRecords());
+    EXPECT_EQ(0, stored()) << "nothing is written inside the deletion's transaction";
+
+    ASSERT_TRUE(db.GetConnect()->CommitTrans());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return stored() == kMessages; }));
+    testsupport::PumpMessages();
+    EXPECT_EQ(1, Tips().GetRecordCount());
+    EXPECT_EQ(kMessages, Tips().CountNewMessageRecords());
 }
 
 TEST_F(CoreEvents, AMessageWithItemsGivesATipOnlyAsASingleFlaggedItem)
