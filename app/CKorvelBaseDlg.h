@@ -98,6 +98,8 @@ public:
 
 // What the message centre uses of its owner (msgcenter/manager/IMsgCenterOwner.h)
     void OnMsgCenterGone(IMsgCenter* pCenter) override { m_MsgCenter.OnCenterGone(pCenter); }
+    // The centre deleted messages with their unread marks: the panel's count is read again.
+    void RecountUnread() override { ShowUnreadCount(GetUnreadCount()); }
 
     // Creates the three COM objects and hands them to the view library (again after a
     // sign-out); the two sinks get this window as their owner. Always TRUE.

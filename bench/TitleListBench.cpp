@@ -31,6 +31,7 @@ public:
     CWnd* GetManagerWindow() override { return nullptr; }
     void SearchMessages() override {}
     void RefreshCurrentNode() override {}
+    void OnMessagesDeleted() override {}
 };
 
 class BenchTitleDlg : public CQorMsgTitleDlg {

@@ -44,4 +44,7 @@ public:
     // Has the main window send the message SendFilesToUsers made (IMsgContentOwner::QuickSend);
     // false when there is none or no main window.
     virtual bool QuickSend(WPARAM wValue) = 0;
+    // A pane deleted messages (and their unread marks): the main window counts the unread ones
+    // again.
+    virtual void OnMessagesDeleted() = 0;
 };

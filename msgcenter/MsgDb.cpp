@@ -1,4 +1,5 @@
 #include "msgcenter/MsgDb.h"
+#include "platform/QorDB/CQorDBBaseFun.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include <cwctype>
@@ -71,6 +72,21 @@ bool ReadCount(const CString& strSql, int& nCount)
         rs.GetValue(0, nCount);
     rs.Close();
     return true;
+}
+
+bool DeleteMessageRows(CYqConnect* pConnect, LPCWSTR pszMsgID)
+{
+    return CQorDBBaseFun::DeleteMsg(pConnect, pszMsgID) && CQorDBBaseFun::DeleteMsgAttach(pConnect, pszMsgID) &&
+           CQorDBBaseFun::DeleteMsgContent(pConnect, pszMsgID) && CQorDBBaseFun::DeleteMsgRecv(pConnect, pszMsgID) &&
+           CQorDBBaseFun::DeleteMsgUnread(pConnect, pszMsgID);
+}
+
+bool DeleteTalkRows(CYqConnect* pConnect, LPCWSTR pszTalkID)
+{
+    // The unread marks name the entries: they go while the entries are still there.
+    return CQorDBBaseFun::DeleteTalkItem(pConnect, pszTalkID) && CQorDBBaseFun::DeleteTalkUnread(pConnect, pszTalkID) &&
+           CQorDBBaseFun::DeleteTalkAttachment(pConnect, pszTalkID) &&
+           CQorDBBaseFun::DeleteTalkLog(pConnect, pszTalkID) && CQorDBBaseFun::DeleteTalkMsg(pConnect, pszTalkID);
 }
 
 } // namespace MsgDb

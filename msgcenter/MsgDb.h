@@ -8,6 +8,8 @@
 #include "framework/CString.h"
 #include "platform/QorDB/QorDBValues.h"
 
+class CYqConnect;
+
 namespace MsgDb {
 
 // Col_MsgFolder
@@ -52,5 +54,13 @@ bool IsReceiptOpened(LPCWSTR pszOpenDate);
 // The first value of a count statement run on the view library's shared connection (0 when it
 // gives no row); false when the statement cannot run.
 bool ReadCount(const CString& strSql, int& nCount);
+
+// Every row of one message: the message, its attachments, body and receipts, and its unread
+// mark, so that the unread count never counts a message that is gone. Runs inside the caller's
+// transaction; false when a statement failed (the caller rolls back).
+bool DeleteMessageRows(CYqConnect* pConnect, LPCWSTR pszMsgID);
+// Every row of one group talk: the talk, its entries' unread marks, attachments and log, and
+// the entries. Inside the caller's transaction, as above.
+bool DeleteTalkRows(CYqConnect* pConnect, LPCWSTR pszTalkID);
 
 } // namespace MsgDb

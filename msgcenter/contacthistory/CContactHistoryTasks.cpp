@@ -3,6 +3,7 @@
 #include "msgcenter/contacthistory/CQorMsgTitleExDlg.h"
 #include "msgcenter/titlelist/CRtfExportWriter.h"
 #include "msgcenter/MsgCenterMessages.h"
+#include "msgcenter/MsgDb.h"
 #include "platform/QorDB/CQorDBBaseFun.h"
 #include "platform/QorDB/CYqConnect.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
@@ -95,8 +96,9 @@ UINT CContactHistoryTasks::DeleteMsgThreadProc(LPVOID pParam)
             result = CContactHistoryJob::kCancelled;
             break;
         }
-        // One batch: its messages leave whole (all four tables) or, when any statement fails,
-        // not at all. The connection is this thread's only from here to the batch's end.
+        // One batch: its messages leave whole (every table, their unread marks too) or, when any
+        // statement fails, not at all. The connection is this thread's only from here to the
+        // batch's end.
         if (!pConnect || !pConnect->BeginTrans()) {
             job->strFailure = pConnect ? pConnect->GetLastError() : CString(L"no database connection");
             result = CContactHistoryJob::kDbFailed;
@@ -107,8 +109,7 @@ UINT CContactHistoryTasks::DeleteMsgThreadProc(LPVOID pParam)
         bool ok = true;
         for (; k < end && !job->cancel.load(); ++k) {
             const CString& id = job->rows[k].strID;
-            if (!CQorDBBaseFun::DeleteMsg(pConnect, id) || !CQorDBBaseFun::DeleteMsgAttach(pConnect, id) ||
-                !CQorDBBaseFun::DeleteMsgContent(pConnect, id) || !CQorDBBaseFun::DeleteMsgRecv(pConnect, id)) {
+            if (!MsgDb::DeleteMessageRows(pConnect, id)) {
                 ok = false;
                 break;
             }

@@ -616,6 +616,8 @@ void CQorMsgTitleExDlg::FinishTask(bool bReport)
                 break;
             }
         }
+        if (done > 0)
+            m_pBaseDlg->OnMessagesDeleted();
     }
     ReportTask(*job);
 }

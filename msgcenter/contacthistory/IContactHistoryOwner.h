@@ -19,4 +19,6 @@ public:
     virtual CWnd* GetManagerWindow() = 0;
     // Hides the contact-history pane and shows the title list again.
     virtual void ShowTitleList() = 0;
+    // The pane deleted messages, their unread marks with them.
+    virtual void OnMessagesDeleted() = 0;
 };

@@ -123,18 +123,18 @@ bool CMeetingTalkList::Load()
     return ok;
 }
 
-void CMeetingTalkList::DeleteSelected()
+int CMeetingTalkList::DeleteSelected()
 {
     CWaitCursor wait;
     CWqMsgListCtrl& list = m_pane.GetTalkList();
     if (!::IsWindow(list.GetSafeHwnd()) || list.GetSelectedCount() == 0)
-        return;
+        return 0;
     if (QorMessageBox(CQorViewBaseFun::LoadStringW(IDS_MSG_ASK_DELETE_TALK),
                       CQorViewBaseFun::LoadStringW(IDS_MSGBOX_CAPTION), m_pane.GetPaneWnd(), MB_OKCANCEL,
                       MB_ICONQUESTION, MB_DEFBUTTON2) != IDOK)
-        return;
+        return 0;
     list.SendMessage(WM_SETREDRAW, FALSE, 0);
-    int failed = 0;
+    int failed = 0, deleted = 0;
     int row = list.GetNextItem(-1, LVNI_SELECTED);
     while (row >= 0) {
         const CString id = list.GetItemDataText(row);
@@ -142,6 +142,7 @@ void CMeetingTalkList::DeleteSelected()
         // deletion was rolled back.
         if (!id.IsEmpty() && CMsgMgrMenus::DeleteTalk(id)) {
             list.DeleteItem(row);
+            ++deleted;
             row = list.GetNextItem(row - 1, LVNI_SELECTED);
             continue;
         }
@@ -159,4 +160,5 @@ void CMeetingTalkList::DeleteSelected()
         QorMessageBox(text, CQorViewBaseFun::LoadStringW(IDS_MSGBOX_CAPTION), m_pane.GetPaneWnd(), MB_OK,
                       MB_ICONWARNING);
     }
+    return deleted;
 }

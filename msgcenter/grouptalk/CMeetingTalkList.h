@@ -18,7 +18,8 @@ public:
 
     bool Load();
     void SetupColumns();
-    void DeleteSelected();
+    // The number of talks deleted.
+    int DeleteSelected();
 
 private:
     IMeetingPane& m_pane; // the pane that holds the list

@@ -4,6 +4,7 @@
 #include "framework/CMenu.h"
 #include "framework/CWaitCursor.h"
 #include "msgcenter/CMenuAtCursor.h"
+#include "msgcenter/IMsgMgrHost.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "platform/QorResource/MeetingResourceIds.h"
 #include "platform/QorResource/MsgCenterResourceIds.h"
@@ -124,7 +125,11 @@ BOOL CQorMsgMeetingDlg::DestroyWindow()
 
 bool CQorMsgMeetingDlg::LoadTalkList() { return m_talks.Load(); }
 void CQorMsgMeetingDlg::SetupTalkColumns() { m_talks.SetupColumns(); }
-void CQorMsgMeetingDlg::DeleteSelectedTalks() { m_talks.DeleteSelected(); }
+void CQorMsgMeetingDlg::DeleteSelectedTalks()
+{
+    if (m_talks.DeleteSelected() > 0 && m_pOwner)
+        m_pOwner->OnMessagesDeleted();
+}
 void CQorMsgMeetingDlg::LoadTalkMessages(const CString& strTalkId) { m_history.Load(strTalkId); }
 
 void CQorMsgMeetingDlg::AppendTalkEntry(const CString& strSenderName, const CString& strSendDate, const char* pszBody)

@@ -37,6 +37,7 @@ public:
     void SetupTalkColumns();
     // Asks, then deletes every selected talk, each in a transaction of its own; a talk leaves
     // the list only when its deletion was committed, and the user hears of those that stayed.
+    // When any went, the manager hears that messages were deleted.
     void DeleteSelectedTalks();
     // The Col_Type of the talks the list shows (1 after construction), and a second kind listed
     // after them with the same columns (0: none; the manager's discussion root lists both kinds

@@ -68,8 +68,9 @@ bool CHistoryDeleter::DeleteTalk(const CString& strTalkId, const CString& strCut
         return false;
     }
     CString where = L"Col_TalkID = " + CHistoryStore::Quote(strTalkId) + Before(L"Col_SendDate", strCutoff);
-    return RunInTransaction({L"DELETE FROM qor_Talk_AttachMent WHERE Col_MsgID IN (SELECT Col_ID FROM qor_Talk_Msg WHERE " +
-                                 where + L")",
+    const CString ids = L"(SELECT Col_ID FROM qor_Talk_Msg WHERE " + where + L")";
+    return RunInTransaction({L"DELETE FROM qor_Talk_AttachMent WHERE Col_MsgID IN " + ids,
+                             L"DELETE FROM qor_Msg_UnRead WHERE Col_ID IN " + ids,
                              L"DELETE FROM qor_Talk_Msg WHERE " + where},
                             strError);
 }

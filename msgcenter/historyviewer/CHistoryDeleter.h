@@ -2,7 +2,7 @@
 // CHistoryDeleter: deletes stored history of one conversation, either what was sent before a
 // cutoff date text ("%Y-%m-%d %H:%M:%S") or all of it. A person's messages go with their
 // content, attachment, receipt and unread rows; a discussion's entries go with their attachment
-// rows. Each deletion is one transaction: on any failure it is rolled back and nothing is gone.
+// and unread rows. Each deletion is one transaction: on any failure it is rolled back and nothing is gone.
 #include "framework/CString.h"
 
 class CHistoryDeleter {

@@ -406,8 +406,11 @@ void CQorMsgGroupDisDlg::RunDeleteDialog()
 {
     CQorMsgGroupDelDlg dlg(this);
     dlg.SetViewer(this);
-    if (dlg.DoModal() == IDOK)
-        Open(m_bPeerMode);
+    if (dlg.DoModal() != IDOK)
+        return;
+    Open(m_bPeerMode);
+    if (m_pOwner)
+        m_pOwner->OnMessagesDeleted();
 }
 
 // Layout and painting

@@ -51,7 +51,8 @@ public:
     // Opens or downloads the file a link was drawn for.
     bool OpenOrDownloadAttachment(const CLinkDataMgr::CLinkItem& link);
     void StartDownloadPollTimer() { m_downloads.StartPollTimer(); }
-    // Deletion of old history: runs the deletion dialog; a deletion reloads the page.
+    // Deletion of old history: runs the deletion dialog; a deletion reloads the page and tells
+    // the manager that messages were deleted.
     void RunDeleteDialog();
     // Enter in the page edit jumps to the typed page when it is one.
     BOOL PreTranslateMessage(MSG* pMsg) override;

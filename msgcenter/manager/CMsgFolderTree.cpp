@@ -1,5 +1,4 @@
 #include "msgcenter/manager/CMsgFolderTree.h"
-#include "common/CWqStringMgr.h"
 #include "framework/CBitmap.h"
 #include "framework/CDataExchange.h"
 #include "msgcenter/MsgDb.h"
@@ -75,6 +74,7 @@ void CMsgFolderTree::Rebuild()
 {
     CFolderTreeCtrl& tree = m_tree;
     tree.DeleteAllItems();
+    talkIds.RemoveAll();
     receivedRoot = AppendNode(nullptr, ResString(IDS_MSG_RECEIVED), kReceived, 1);
     AppendNode(nullptr, ResString(IDS_MSG_SENT), kSent, 2);
     talkRoot = AppendNode(nullptr, ResString(IDS_MSG_TALK_ROOT), kTalkRoot, 7);
@@ -167,50 +167,23 @@ void CMsgFolderTree::LoadTalkNodes()
         CString id, subject;
         rs.GetValue(0, id);
         rs.GetValue(1, subject);
-        CString viewId = CQorViewMgr::Instance()->GetViewID(id);
-        AppendNode(talkRoot, subject, kTalk, static_cast<DWORD_PTR>(_wtoi(viewId)));
+        AppendNode(talkRoot, subject, kTalk, static_cast<DWORD_PTR>(talkIds.Add(id)));
     });
     m_tree.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_tree.Invalidate();
 }
 
-// "_" is a wildcard of LIKE: the pattern only narrows the rows, and each id is then checked to
-// end in "_" and exactly this number, so talk 5 is never talk 15 or talk x5.
-CString CMsgFolderTree::GetTalkIdByViewId(int nViewId)
+CString CMsgFolderTree::TalkIdAt(DWORD_PTR nIndex) const
 {
-    CString suffix;
-    suffix.Format(L"_%d", nViewId);
-    CString sql;
-    sql.Format(L"SELECT Col_ID FROM Qor_Talk WHERE Col_ID like '%%%s'", static_cast<LPCWSTR>(suffix));
-    CString found;
-    ForEachRow(sql, [&](CYqRecordset& rs) {
-        CString id;
-        rs.GetValue(0, id);
-        if (id.GetLength() >= suffix.GetLength() && id.Right(suffix.GetLength()) == suffix)
-            found = id;
-    });
-    return found;
+    return nIndex < static_cast<DWORD_PTR>(talkIds.GetSize()) ? talkIds[static_cast<INT_PTR>(nIndex)] : CString();
 }
 
-// The talk id is a text value: quoted as a string literal (a double-quoted one could be read
-// as a column name).
-HTREEITEM CMsgFolderTree::FindTalkItem(const CString& strTalkId, HTREEITEM hParent)
+HTREEITEM CMsgFolderTree::FindTalkItem(const CString& strTalkId, HTREEITEM hParent) const
 {
-    CString sql;
-    sql.Format(L"SELECT Col_Subject FROM Qor_Talk WHERE Col_ID = '%s'",
-               static_cast<LPCWSTR>(CWqStringMgr::SqlQuote(strTalkId)));
-    CString subject;
-    bool found = false;
-    if (!ForEachRow(sql, [&](CYqRecordset& rs) {
-            rs.GetValue(0, subject);
-            found = true;
-        }) ||
-        !found)
-        return nullptr;
-    CFolderTreeCtrl& tree = m_tree;
-    for (HTREEITEM hChild = hParent ? tree.GetChildItem(hParent) : nullptr; hChild;
+    const CFolderTreeCtrl& tree = m_tree;
+    for (HTREEITEM hChild = hParent && !strTalkId.IsEmpty() ? tree.GetChildItem(hParent) : nullptr; hChild;
          hChild = tree.GetNextSiblingItem(hChild)) {
-        if (tree.GetItemText(hChild).CompareNoCase(subject) == 0)
+        if (GetImage(hChild) == kTalk && TalkIdAt(tree.GetItemData(hChild)) == strTalkId)
             return hChild;
     }
     return nullptr;

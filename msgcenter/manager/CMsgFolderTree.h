@@ -5,10 +5,12 @@
 //   1 received (data 1)   2 sent (data 2)   3 search results   4 persons header
 //   5 person (data: an index into personIds/personNames)   6 unread by recipients
 //   8 user folders   9 user folder (data 5)   10 group discussions (data 7)
-//   11 group discussion (data: the talk's view number)
-// It holds the roots it made, the persons the person nodes index, the talk a request is
-// looking for and the person last shown. It needs nothing of the manager window: the window
-// binds the control in its data exchange and hands the tree's notifications to its views.
+//   11 group discussion (data: an index into talkIds)
+// It holds the roots it made, the talks and persons their nodes index, the talk a request is
+// looking for and the person last shown. A discussion is known by its whole stored id: two
+// talks whose ids end in the same number are two nodes that each show and delete their own.
+// It needs nothing of the manager window: the window binds the control in its data exchange
+// and hands the tree's notifications to its views.
 #include "controls/CFolderTreeCtrl.h"
 #include "framework/CImageList.h"
 #include "framework/CString.h"
@@ -64,10 +66,12 @@ public:
     void DeleteRootByImage(int nImage);
 
     BOOL LoadUserFolders(HTREEITEM hParent);
+    // Appends a node under the discussion root for each listed talk, its id kept in talkIds.
     void LoadTalkNodes();
-    HTREEITEM FindTalkItem(const CString& strTalkId, HTREEITEM hParent);
-    // The id of the talk whose id ends in "_" and exactly this number; the last such row.
-    CString GetTalkIdByViewId(int nViewId);
+    // The discussion node under hParent whose talk has exactly this id; null when none has.
+    HTREEITEM FindTalkItem(const CString& strTalkId, HTREEITEM hParent) const;
+    // The talk id of a discussion node's item data; empty for an index outside talkIds.
+    CString TalkIdAt(DWORD_PTR nIndex) const;
     HTREEITEM FindRootItemByImage(HTREEITEM hStart, int nImage) const;
 
 // The roots the tree made (null while there is none)
@@ -107,6 +111,8 @@ private:
     HTREEITEM talkRoot = nullptr;       // the group-discussion root node
     HTREEITEM receivedRoot = nullptr;   // the received-messages root node
     HTREEITEM userFolderRoot = nullptr; // parent of the user-folder nodes (none by default)
+    // A discussion node's item data is an index into it (a deleted node leaves its entry).
+    CStringArray talkIds;
     // A person node's item data is an index into both.
     CStringArray personIds;
     CStringArray personNames;

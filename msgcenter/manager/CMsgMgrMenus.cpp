@@ -2,7 +2,7 @@
 #include "framework/CMenu.h"
 #include "framework/CWaitCursor.h"
 #include "msgcenter/manager/CMsgFolderTree.h"
-#include "platform/QorDB/CQorDBBaseFun.h"
+#include "msgcenter/MsgDb.h"
 #include "platform/QorDB/CYqConnect.h"
 #include "platform/QorResource/MsgCenterResourceIds.h"
 #include "platform/QorResource/ResourceIds.h"
@@ -35,20 +35,20 @@ void CMsgMgrMenus::OnTreeRightClick()
         ::TrackPopupMenu(hPopup, TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0, m_frame.GetSafeHwnd(), nullptr);
 }
 
-void CMsgMgrMenus::DeleteSelectedTalk()
+bool CMsgMgrMenus::DeleteSelectedTalk()
 {
     CWaitCursor wait;
     CMsgFolderTree::Node node;
-    // Only a discussion node's data is a talk number: a folder root's data (1, 2, 6, 7) would
+    // Only a discussion node's data indexes the talks: a folder root's data (1, 2, 6, 7) would
     // otherwise name some other talk.
     if (!m_folders.GetSelectedNode(node) || node.nImage != CMsgFolderTree::kTalk)
-        return;
+        return false;
     if (QorMessageBox(CQorViewBaseFun::LoadStringW(IDS_MSG_ASK_DELETE_TALK),
                       CQorViewBaseFun::LoadStringW(IDS_MSGBOX_CAPTION), &m_frame, MB_OKCANCEL, MB_ICONQUESTION) != IDOK)
-        return;
-    const CString talkId = m_folders.GetTalkIdByViewId(static_cast<int>(node.nData));
+        return false;
+    const CString talkId = m_folders.TalkIdAt(node.nData);
     if (talkId.IsEmpty())
-        return;
+        return false;
     CFolderTreeCtrl& tree = m_folders.Tree();
     tree.SendMessage(WM_SETREDRAW, FALSE, 0);
     const bool bDeleted = DeleteTalk(talkId);
@@ -59,6 +59,7 @@ void CMsgMgrMenus::DeleteSelectedTalk()
     if (!bDeleted)
         QorMessageBox(CQorViewBaseFun::LoadStringW(IDS_MSG_DELETE_TALK_FAILED),
                       CQorViewBaseFun::LoadStringW(IDS_MSGBOX_CAPTION), &m_frame, MB_OK, MB_ICONWARNING);
+    return bDeleted;
 }
 
 bool CMsgMgrMenus::DeleteTalk(const CString& strTalkId)
@@ -66,11 +67,7 @@ bool CMsgMgrMenus::DeleteTalk(const CString& strTalkId)
     CYqConnect* pConnect = CQorViewMgr::Instance()->m_pConnect;
     if (!pConnect || !pConnect->BeginTrans())
         return false;
-    const bool bOk = CQorDBBaseFun::DeleteTalkItem(pConnect, strTalkId) &&
-                     CQorDBBaseFun::DeleteTalkAttachment(pConnect, strTalkId) &&
-                     CQorDBBaseFun::DeleteTalkLog(pConnect, strTalkId) &&
-                     CQorDBBaseFun::DeleteTalkMsg(pConnect, strTalkId);
-    if (!bOk) {
+    if (!MsgDb::DeleteTalkRows(pConnect, strTalkId)) {
         pConnect->RollbackTrans();
         return false;
     }

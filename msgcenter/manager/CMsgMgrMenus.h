@@ -18,11 +18,12 @@ public:
 
     // NM_RCLICK of the tree, at the cursor's position.
     void OnTreeRightClick();
-    // Command 32801: asks, then deletes the selected discussion. Its four deletions run in one
-    // transaction; when one of them fails, nothing is deleted, the node stays and the user is
-    // told.
-    void DeleteSelectedTalk();
-    // The four deletions of one talk in one transaction; false (rolled back) when any failed.
+    // Command 32801: asks, then deletes the selected discussion (the talk its node was made
+    // for, by its whole id). Its deletions run in one transaction; when one of them fails,
+    // nothing is deleted, the node stays and the user is told. True when the talk went.
+    bool DeleteSelectedTalk();
+    // Every row of one talk (MsgDb::DeleteTalkRows, its entries' unread marks among them) in one
+    // transaction; false (rolled back) when any deletion failed.
     static bool DeleteTalk(const CString& strTalkId);
 
 private:

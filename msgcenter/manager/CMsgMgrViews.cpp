@@ -399,7 +399,7 @@ void CMsgMgrViews::ShowSelectedNode()
             basePane->ShowUserFolder(m_folders.Tree().GetItemText(node.hItem));
         break;
     case CMsgFolderTree::kTalk: {
-        CString talkId = m_folders.GetTalkIdByViewId(static_cast<int>(node.nData));
+        const CString talkId = m_folders.TalkIdAt(node.nData);
         HideIfWindow(basePane);
         HideIfWindow(meetingPane);
         if (HasWindow(historyViewer)) {

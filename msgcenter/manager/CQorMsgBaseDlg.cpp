@@ -280,6 +280,12 @@ void CQorMsgBaseDlg::RefreshCurrentNode()
         ownerDlg->RefreshCurrentNode();
 }
 
+void CQorMsgBaseDlg::OnMessagesDeleted()
+{
+    if (ownerDlg)
+        ownerDlg->OnMessagesDeleted();
+}
+
 bool CQorMsgBaseDlg::SendFilesToUsers(const CStringArray& arIds, const CStringArray& arNames,
                                       const CStringArray& arFiles)
 {

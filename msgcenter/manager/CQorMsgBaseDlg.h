@@ -50,6 +50,8 @@ public:
     CWnd* GetManagerWindow() override;
     void SearchMessages() override;
     void RefreshCurrentNode() override;
+    // Both lists' deletions reach the manager, which has the main window count the unread again.
+    void OnMessagesDeleted() override;
     // Contact-history mode: the conversation around one message, in place of the title list.
     void ShowContactHistory(const CString& strMsgId, const CString& strSendDate, const CString& strPeerLogin) override;
     bool SendFilesToUsers(const CStringArray& arIds, const CStringArray& arNames,

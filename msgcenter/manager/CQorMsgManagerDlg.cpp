@@ -112,6 +112,12 @@ bool CQorMsgManagerDlg::SendFilesToUsers(const CStringArray& arIds, const CStrin
 
 bool CQorMsgManagerDlg::QuickSend(WPARAM wValue) { return mainWindow && mainWindow->PostQuickSend(wValue); }
 
+void CQorMsgManagerDlg::OnMessagesDeleted()
+{
+    if (mainWindow)
+        mainWindow->RecountUnread();
+}
+
 // The main window's use of the centre
 
 IMsgCenter* IMsgCenter::NewCenter() { return new CQorMsgManagerDlg(nullptr); }
@@ -176,7 +182,6 @@ HTREEITEM CQorMsgManagerDlg::FindTalkItem(CString strTalkId, HTREEITEM hParent)
 {
     return m_folders.FindTalkItem(strTalkId, hParent);
 }
-CString CQorMsgManagerDlg::GetTalkIdByViewId(int nViewId) { return m_folders.GetTalkIdByViewId(nViewId); }
 HTREEITEM CQorMsgManagerDlg::FindRootItemByImage(HTREEITEM hStart, int nImage)
 {
     return m_folders.FindRootItemByImage(hStart, nImage);
@@ -240,7 +245,11 @@ void CQorMsgManagerDlg::OnFolderTreeRClick(NMHDR*, LRESULT* pResult)
     m_menus.OnTreeRightClick();
 }
 
-void CQorMsgManagerDlg::OnDeleteTalk() { m_menus.DeleteSelectedTalk(); }
+void CQorMsgManagerDlg::OnDeleteTalk()
+{
+    if (m_menus.DeleteSelectedTalk())
+        OnMessagesDeleted();
+}
 
 void CQorMsgManagerDlg::OnHide() { ShowWindow(SW_HIDE); }
 

@@ -57,7 +57,6 @@ public:
     BOOL LoadUserFolders(HTREEITEM hParent);
     void LoadTalkNodes();
     HTREEITEM FindTalkItem(CString strTalkId, HTREEITEM hParent);
-    CString GetTalkIdByViewId(int nViewId);
     HTREEITEM FindRootItemByImage(HTREEITEM hStart, int nImage);
     void RepositionPanes();
 
@@ -93,6 +92,7 @@ public:
     bool SendFilesToUsers(const CStringArray& arIds, const CStringArray& arNames,
                           const CStringArray& arFiles) override;
     bool QuickSend(WPARAM wValue) override;
+    void OnMessagesDeleted() override;
 
 // The collaborators, each with the state of its concern
     CMsgFolderTree& GetFolders() { return m_folders; }

@@ -19,4 +19,7 @@ public:
     // Has the core send the message that SendFilesToUsers just made (wValue as the view library's
     // quick-send argument); asynchronous, FALSE when no message is held or it cannot be asked.
     virtual BOOL PostQuickSend(WPARAM wValue) = 0;
+    // Messages left the database with their unread marks: the owner counts the unread messages
+    // again where it shows them.
+    virtual void RecountUnread() = 0;
 };

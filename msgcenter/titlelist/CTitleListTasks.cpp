@@ -5,6 +5,7 @@
 #include "msgcenter/titlelist/CRtfExportWriter.h"
 #include "msgcenter/titlelist/IMsgTitleOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
+#include "msgcenter/MsgDb.h"
 #include "platform/QorDB/CQorDBBaseFun.h"
 #include "platform/QorDB/CYqConnect.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
@@ -96,8 +97,7 @@ unsigned CTitleListTasks::DeleteSelectedTitles(CQorMsgTitleDlg* pPane)
                 if (pPane->m_bCancel)
                     break;
             }
-            if (!CQorDBBaseFun::DeleteMsg(pConnect, id) || !CQorDBBaseFun::DeleteMsgAttach(pConnect, id) ||
-                !CQorDBBaseFun::DeleteMsgContent(pConnect, id) || !CQorDBBaseFun::DeleteMsgRecv(pConnect, id)) {
+            if (!MsgDb::DeleteMessageRows(pConnect, id)) {
                 ok = false;
                 break;
             }
@@ -129,6 +129,8 @@ unsigned CTitleListTasks::DeleteSelectedTitles(CQorMsgTitleDlg* pPane)
     pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
     if (pPane->m_pBasePane && (pPane->m_cache.GetTotal() == 0 || shownDeleted))
         pPane->m_pBasePane->ClearMessageContent();
+    if (pPane->m_pBasePane && done > 0)
+        pPane->m_pBasePane->OnMessagesDeleted();
     CString line;
     line.Format(L"CQorMsgTitleDlg::DeleteSelectedTitles Deleted:%d\r\n", done);
     CQorViewBaseFun::WriteErrorLogFileEx(line);

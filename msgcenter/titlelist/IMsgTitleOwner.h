@@ -21,4 +21,6 @@ public:
     // Ctrl+F and F5 in the list.
     virtual void SearchMessages() = 0;
     virtual void RefreshCurrentNode() = 0;
+    // The list deleted messages, their unread marks with them.
+    virtual void OnMessagesDeleted() = 0;
 };

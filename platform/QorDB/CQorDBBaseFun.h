@@ -8,21 +8,21 @@ class CYqConnect;
 
 class CQorDBBaseFun {
 public:
-    // A message's rows in qor_Msg, qor_Msg_Attach, qor_Msg_Content, qor_Msg_Recv.
+    // A message's rows in qor_Msg, qor_Msg_Attach, qor_Msg_Content, qor_Msg_Recv, and its
+    // unread mark in qor_Msg_UnRead.
     static bool DeleteMsg(CYqConnect* pConnect, LPCWSTR pszMsgID);
     static bool DeleteMsgAttach(CYqConnect* pConnect, LPCWSTR pszMsgID);
     static bool DeleteMsgContent(CYqConnect* pConnect, LPCWSTR pszMsgID);
     static bool DeleteMsgRecv(CYqConnect* pConnect, LPCWSTR pszMsgID);
+    static bool DeleteMsgUnread(CYqConnect* pConnect, LPCWSTR pszMsgID);
 
-    // A group talk: its Qor_Talk row, its entries, their attachment rows and its log.
+    // A group talk: its Qor_Talk row, its entries, their attachment rows and its log, and the
+    // unread marks of its entries (which name them: deleted before the entries).
     static bool DeleteTalkItem(CYqConnect* pConnect, LPCWSTR pszTalkID);
     static bool DeleteTalkMsg(CYqConnect* pConnect, LPCWSTR pszTalkID);
     static bool DeleteTalkAttachment(CYqConnect* pConnect, LPCWSTR pszTalkID);
     static bool DeleteTalkLog(CYqConnect* pConnect, LPCWSTR pszTalkID);
-
-    // The talk whose id ends in "_" and exactly this number (talk 5 is never talk 15 or
-    // talk x5); false and "" when there is none. The first by rowid when several match.
-    static bool FindTalkByNumber(CYqConnect* pConnect, int nNumber, CString& strTalkID);
+    static bool DeleteTalkUnread(CYqConnect* pConnect, LPCWSTR pszTalkID);
 
     // Body (UTF-8 in the database, UTF-16 here, a zero character inside it kept) and its
     // Col_ContentType; false and empty strings when the message has no body row.

@@ -23,6 +23,11 @@ bool CQorDBBaseFun::DeleteMsgRecv(CYqConnect* pConnect, LPCWSTR pszMsgID)
     return SqlStatement::Execute(pConnect, L"DELETE FROM qor_Msg_Recv WHERE Col_MSGID = ?1", pszMsgID);
 }
 
+bool CQorDBBaseFun::DeleteMsgUnread(CYqConnect* pConnect, LPCWSTR pszMsgID)
+{
+    return SqlStatement::Execute(pConnect, L"DELETE FROM qor_Msg_UnRead WHERE Col_ID = ?1", pszMsgID);
+}
+
 bool CQorDBBaseFun::DeleteTalkItem(CYqConnect* pConnect, LPCWSTR pszTalkID)
 {
     return SqlStatement::Execute(pConnect, L"DELETE FROM Qor_Talk WHERE Col_ID = ?1", pszTalkID);
@@ -43,18 +48,11 @@ bool CQorDBBaseFun::DeleteTalkLog(CYqConnect* pConnect, LPCWSTR pszTalkID)
     return SqlStatement::Execute(pConnect, L"DELETE FROM qor_Talk_Log WHERE Col_TalkID = ?1", pszTalkID);
 }
 
-bool CQorDBBaseFun::FindTalkByNumber(CYqConnect* pConnect, int nNumber, CString& strTalkID)
+bool CQorDBBaseFun::DeleteTalkUnread(CYqConnect* pConnect, LPCWSTR pszTalkID)
 {
-    strTalkID.Empty();
-    // A text comparison of the id's tail, not LIKE: "_" there would match any character.
-    CString suffix;
-    suffix.Format(L"_%d", nNumber);
-    SqlStatement st(pConnect, L"SELECT Col_ID FROM Qor_Talk WHERE substr(Col_ID, -length(?1)) = ?1 ORDER BY rowid");
-    st.Bind(1, suffix);
-    if (!st.Step())
-        return false;
-    strTalkID = st.Text(0);
-    return true;
+    return SqlStatement::Execute(
+        pConnect, L"DELETE FROM qor_Msg_UnRead WHERE Col_ID IN (SELECT Col_ID FROM qor_Talk_Msg WHERE Col_TalkID = ?1)",
+        pszTalkID);
 }
 
 bool CQorDBBaseFun::GetMsgContentInfo(CYqConnect* pConnect, LPCWSTR pszMsgID, CString& strContent,

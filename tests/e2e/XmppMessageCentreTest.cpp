@@ -4,9 +4,11 @@
 // whole in alice's database, and the message centre, opened by the signed-in panel's "Messages"
 // button, shows bob's in the received and alice's in the sent messages, finds one by search,
 // and exports all four to RTF (read again by LibreOffice after this program: the CTest fixture
-// e2e_export, tests/msgcenter/export_text_check.sh).
+// e2e_export, tests/msgcenter/export_text_check.sh). A message under an id bob used before is
+// kept and counted once, and deleting messages takes the unread count down.
 #include "app/CConsole.h"
 #include "app/CMessage.h"
+#include "app/CQorTipMgr.h"
 #include "framework/CComBSTR.h"
 #include "msgcenter/manager/CMsgFolderTree.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
@@ -14,9 +16,11 @@
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
+#include "platform/QorView/CxDuiToolbar.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/e2e/XmppRoad.h"
 #include "tests/msgcenter/MsgCenterFixture.h"
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -57,6 +61,22 @@ std::vector<CString> ListedIds(CQorMsgTitleDlg* pTitles)
     for (int i = 0; i < total; ++i)
         ids.push_back(pTitles->GetCachedRow(i)->strID);
     return ids;
+}
+
+// Opens the message centre with the signed-in panel's "Messages" button, as the user does; null
+// when it did not open with its title list.
+CQorMsgManagerDlg* OpenMessageCentre(CKorvelBaseDlg* pMain)
+{
+    CQorViewMgr* pMgr = CQorViewMgr::Instance();
+    HWND hButton = pMgr->m_pKorvelDlg ? testsupport::FindChildByText(pMgr->m_pKorvelDlg->GetSafeHwnd(), L"Messages")
+                                      : nullptr;
+    if (!hButton)
+        return nullptr;
+    ::SendMessageW(hButton, BM_CLICK, 0, 0);
+    if (!testsupport::PumpUntil([&] { return pMain->GetMsgCenter() != nullptr; }))
+        return nullptr;
+    auto* pCenter = static_cast<CQorMsgManagerDlg*>(pMain->GetMsgCenter());
+    return pCenter->GetBasePane() && pCenter->GetBasePane()->GetTitlePane() ? pCenter : nullptr;
 }
 
 bool Listed(const std::vector<CString>& ids, const CString& id)
@@ -117,13 +137,8 @@ TEST_F(XmppRoad, MessagesOfBothSidesAreKeptAndTheMessageCentreShowsAndExportsThe
     EXPECT_EQ(Utf8(fromAlice), bodies[sent.begin()->first]);
 
     // The signed-in panel's button opens the centre on the received messages.
-    ASSERT_NE(nullptr, CQorViewMgr::Instance()->m_pKorvelDlg);
-    HWND hButton = testsupport::FindChildByText(CQorViewMgr::Instance()->m_pKorvelDlg->GetSafeHwnd(), L"Messages");
-    ASSERT_NE(nullptr, hButton);
-    ::SendMessageW(hButton, BM_CLICK, 0, 0);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return m_pDlg->GetMsgCenter() != nullptr; }));
-    auto* pCenter = static_cast<CQorMsgManagerDlg*>(m_pDlg->GetMsgCenter());
-    ASSERT_TRUE(pCenter->GetBasePane() && pCenter->GetBasePane()->GetTitlePane());
+    CQorMsgManagerDlg* pCenter = OpenMessageCentre(m_pDlg);
+    ASSERT_NE(nullptr, pCenter);
     CQorMsgTitleDlg* pTitles = pCenter->GetBasePane()->GetTitlePane();
     CMsgFolderTree& folders = pCenter->GetFolders();
     EXPECT_EQ(CMsgFolderTree::kReceived, folders.GetImage(folders.Tree().GetSelectedItem()));
@@ -180,4 +195,67 @@ TEST_F(XmppRoad, MessagesOfBothSidesAreKeptAndTheMessageCentreShowsAndExportsThe
         expected << Utf8(row->strSenderName + L"->" + row->strRecvName + L"  " + row->strSendDate) << "\n"
                  << Utf8(all[row->strID]) << "\n";
     }
+}
+
+// The peer's client counts its message ids from 1 again after it signed in anew: a second
+// message under a used id is kept beside the first, while the server handing the first over
+// again keeps nothing twice; the tip and the main window's unread count take each message once,
+// and deleting them in the message centre's list takes the count down with them.
+TEST_F(XmppRoad, AMessageUnderAUsedIdIsKeptAndDeletingItLowersTheUnreadCount)
+{
+    ASSERT_TRUE(Server().Ok("peer-start bob"));
+    ASSERT_TRUE(SignIn());
+    CxDuiToolbar toolbar; // the main panel's toolbar, where the count is written
+    CQorViewMgr::Instance()->m_pMainToolbar = &toolbar;
+    struct Unhook {
+        ~Unhook() { CQorViewMgr::Instance()->m_pMainToolbar = nullptr; }
+    } unhook;
+    CQorTipMgr& tips = m_pDlg->GetTipMgr();
+    tips.ClearTips();
+    auto chat = [](const char* id, const char* body) {
+        return std::string("send-raw <message to='alice@localhost' type='chat' id='") + id + "'><body>" + body +
+               "</body></message>";
+    };
+    ASSERT_TRUE(Server().Ok(chat("1", "KV33 before bob signed in anew")));
+    ASSERT_TRUE(Server().Ok(chat("1", "KV33 after bob signed in anew")));
+    ASSERT_TRUE(Server().Ok(chat("1", "KV33 before bob signed in anew"))); // the same message again
+    ASSERT_TRUE(Server().Ok(chat("2", "KV33 the last one")));
+    const wchar_t* kBobs = L"qor_Msg.Col_Sender = 'bob' AND qor_Msg_Content.Col_Content_Text LIKE '%KV33%'";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kBobs).size() == 3 && tips.CountNewMessageRecords() == 3; },
+                                       kRounds));
+    // Whatever was still on its way has come: the repeat stored nothing and counted nothing.
+    ASSERT_TRUE(Server().Ok(chat("3", "KV33 marker")));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kBobs).size() == 4; }, kRounds));
+    testsupport::PumpMessages();
+    const auto stored = StoredTexts(kBobs);
+    std::vector<CString> texts;
+    for (const auto& s : stored)
+        texts.push_back(s.second);
+    std::sort(texts.begin(), texts.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    EXPECT_EQ((std::vector<CString>{L"KV33 after bob signed in anew", L"KV33 before bob signed in anew",
+                                    L"KV33 marker", L"KV33 the last one"}),
+              texts);
+    EXPECT_EQ(4, tips.CountNewMessageRecords());
+    EXPECT_EQ(4, m_pDlg->GetUnreadCount());
+    EXPECT_EQ(CString(L"4"), toolbar.GetItemText(8892));
+
+    // The centre's received list: the first two and the marker go.
+    CQorMsgManagerDlg* pCenter = OpenMessageCentre(m_pDlg);
+    ASSERT_NE(nullptr, pCenter);
+    CQorMsgTitleDlg* pTitles = pCenter->GetBasePane()->GetTitlePane();
+    const std::vector<CString> listed = ListedIds(pTitles);
+    int selected = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const auto it = stored.find(listed[i]);
+        if (it != stored.end() && it->second != L"KV33 the last one") {
+            pTitles->GetList().SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+            ++selected;
+        }
+    }
+    ASSERT_EQ(3, selected);
+    ASSERT_TRUE(pTitles->DeleteSelected(false));
+    testsupport::PumpMessages();
+    EXPECT_EQ(1u, StoredTexts(kBobs).size());
+    EXPECT_EQ(1, m_pDlg->GetUnreadCount());
+    EXPECT_EQ(CString(L"1"), toolbar.GetItemText(8892));
 }

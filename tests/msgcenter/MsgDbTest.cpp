@@ -3,7 +3,6 @@
 // words that hold quotes, "%", "_" and "--".
 #include "msgcenter/MsgDb.h"
 #include "bench/MsgDbGenerator.h"
-#include "platform/QorDB/CQorDBBaseFun.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "tests/support/TestSupport.h"
@@ -204,9 +203,7 @@ TEST_F(MsgDbStatements, GeneratedDatabaseHasTheViewsThePanesShow)
         ASSERT_TRUE(MsgDb::IsDateText(date)) << (LPCWSTR)date;
     }
     EXPECT_EQ(Count(L"SELECT count(*) FROM Qor_Talk"), 3);
-    CString talk;
-    EXPECT_TRUE(CQorDBBaseFun::FindTalkByNumber(m_db.GetConnect(), 2, talk));
-    EXPECT_EQ(talk, L"talk_2");
+    EXPECT_EQ(Count(L"SELECT count(*) FROM Qor_Talk WHERE Col_ID = 'talk_2'"), 1);
 }
 
 TEST(MsgDbGenerator, SameSeedSameDatabase)

@@ -77,6 +77,7 @@ public:
     CWnd* GetManagerWindow() override { return this; }
     void SearchMessages() override { ++searches; }
     void RefreshCurrentNode() override { ++refreshes; }
+    void OnMessagesDeleted() override { ++deletions; }
 
     // IMsgContentOwner
     void ShowContactHistory(const CString& strMsgID, const CString& strSendDate, const CString& strPeer) override
@@ -93,7 +94,7 @@ public:
 
     CString shownId, shownSender, shownReceivers;
     bool shownAttach = false, shownSearch = false;
-    int shownFlags = 0, shows = 0, clears = 0, searches = 0, refreshes = 0;
+    int shownFlags = 0, shows = 0, clears = 0, searches = 0, refreshes = 0, deletions = 0;
     CString historyPeer, historyMsg;
     std::vector<CString> sentIds, sentNames, sentFiles;
     std::vector<WPARAM> quickSends;

@@ -499,23 +499,6 @@ TEST_F(QorDbTest, BodyWithAZeroByteKeepsItsSize)
     EXPECT_EQ(text[5], L'\x4F60');
 }
 
-TEST_F(QorDbTest, TalkNumberLookUpIsExact)
-{
-    ASSERT_TRUE(Exec(L"INSERT INTO Qor_Talk (Col_ID, Col_Type) VALUES ('grp_15', 3);"
-                     L"INSERT INTO Qor_Talk (Col_ID, Col_Type) VALUES ('grp_5', 3);"
-                     L"INSERT INTO Qor_Talk (Col_ID, Col_Type) VALUES ('grpx5', 3);"
-                     L"INSERT INTO Qor_Talk (Col_ID, Col_Type) VALUES ('grp_55', 2)"));
-    // Why the LIKE form is not used: its "_" matches any character.
-    EXPECT_EQ(Count(L"SELECT count(*) FROM Qor_Talk WHERE Col_ID like '%_5'"), 4);
-    struct { int number; const wchar_t* id; } cases[] = { { 5, L"grp_5" }, { 15, L"grp_15" }, { 55, L"grp_55" },
-                                                          { 1, nullptr }, { 25, nullptr } };
-    for (const auto& c : cases) {
-        CString id = L"stale";
-        EXPECT_EQ(CQorDBBaseFun::FindTalkByNumber(Db(), c.number, id), c.id != nullptr) << c.number;
-        EXPECT_EQ(id, c.id ? c.id : L"") << c.number;
-    }
-}
-
 TEST_F(QorDbTest, DoubleQuotedValueIsText)
 {
     ASSERT_TRUE(Exec(L"INSERT INTO Qor_Talk (Col_ID, Col_Subject) VALUES ('t1', 'one');"

@@ -169,6 +169,8 @@ TEST_F(HistoryTaskTest, ExportFailuresAreReportedAndLeaveNoShortFile)
 TEST_F(HistoryTaskTest, DeletionInBatchesRemovesEveryMessageWholeAndItsRows)
 {
     ListAll(100);
+    for (const CString& id : ListIds())
+        ASSERT_TRUE(db.Mgr().AddUnread(id, L"", 0));
     // Two unselected rows stay.
     pane.GetList().SetItemState(10, 0, LVIS_SELECTED);
     pane.GetList().SetItemState(57, 0, LVIS_SELECTED);
@@ -187,6 +189,10 @@ TEST_F(HistoryTaskTest, DeletionInBatchesRemovesEveryMessageWholeAndItsRows)
     TableCounts h = CountTables(db, L"h");
     EXPECT_EQ(2, h.msg);
     EXPECT_EQ(0, BrokenMessages(db, L"h"));
+    // The deleted messages' unread marks went with them; the count is read again once.
+    EXPECT_EQ(2, db.Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(1, db.Count(L"SELECT count(*) FROM qor_Msg_UnRead WHERE Col_ID = '" + kept1 + L"'"));
+    EXPECT_EQ(1, host.deletions);
     ExpectOthersUntouched();
     EXPECT_EQ(0, QorDBTest_FailureCount());
     EXPECT_EQ(0, qorview_test::CountCalls(L"QorMessageBox")) << "a finished deletion needs no note";

@@ -21,6 +21,7 @@ public:
     void ClearMessageContent() override { ReadingHost::ClearMessageContent(); }
     CWnd* GetManagerWindow() override { return this; }
     void ShowTitleList() override { ++titleListShown; }
+    void OnMessagesDeleted() override { ReadingHost::OnMessagesDeleted(); }
 
     CString shownDate;
     int titleListShown = 0;

@@ -15,6 +15,7 @@
 #include "tests/msgcenter/MsgCenterFixture.h"
 #include "tests/msgcenter/FolderTargetCases.h"
 #include "tests/msgcenter/ReadingFixture.h"
+#include "tests/msgcenter/historyviewer/HistoryFixture.h"
 #include "tests/support/FileServer.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -238,6 +239,18 @@ TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
     ASSERT_TRUE(pane.LoadTalkList());
     ASSERT_EQ(2, pane.GetTalkList().GetItemCount());
     ASSERT_GT(TalkRows(L"talk_1"), 0);
+    // Every entry is unread; the manager hears when talks (and their marks) went.
+    ASSERT_TRUE(db.Connect()->Execute(L"INSERT INTO qor_Msg_UnRead (Col_ID) SELECT Col_ID FROM qor_Talk_Msg"));
+    auto unread = [&](const wchar_t* talk) {
+        return db.Count(CString(L"SELECT COUNT(*) FROM qor_Msg_UnRead WHERE Col_ID IN (SELECT Col_ID FROM qor_Talk_Msg "
+                                L"WHERE Col_TalkID = '") + talk + L"')");
+    };
+    const int unreadBefore = db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead");
+    const int unread1 = unread(L"talk_1"), unread2 = unread(L"talk_2"), unread3 = unread(L"talk_3");
+    ASSERT_GT(unread1, 0);
+    ASSERT_GT(unread2, 0);
+    historytest::FakeHost manager;
+    pane.SetOwner(&manager);
     // A row that is no talk of the database (no id) stays whatever happens.
     pane.GetTalkList().AppendItem(L"no id");
     pane.GetTalkList().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
@@ -251,6 +264,8 @@ TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
     EXPECT_EQ(1, db.Count(L"SELECT COUNT(*) FROM Qor_Talk WHERE Col_ID = 'talk_1'"));
     ASSERT_EQ(2u, BoxTexts().size()); // the question, then the report
     EXPECT_TRUE(AnyBoxHas(L"2 of the selected talks could not be deleted"));
+    EXPECT_EQ(unreadBefore, db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(0, manager.deletions);
 
     // Now it works: both talks go from every table and the list, the stray row stays.
     QorDBTest_FailStatementsContaining(nullptr);
@@ -263,6 +278,9 @@ TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
     EXPECT_EQ(CString(L"no id"), pane.GetTalkList().GetItemText(0, 0));
     EXPECT_EQ(0, TalkRows(L"talk_1"));
     EXPECT_EQ(0, TalkRows(L"talk_3"));
+    EXPECT_EQ(unreadBefore - unread1 - unread3, db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead"))
+        << "the deleted talks' marks went, no other";
+    EXPECT_EQ(1, manager.deletions);
     EXPECT_EQ(otherTalks - 2, db.Count(L"SELECT COUNT(*) FROM Qor_Talk"));
     EXPECT_GT(TalkRows(L"talk_2"), 0) << "a talk that was not selected is untouched";
 
@@ -278,6 +296,9 @@ TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
     pane.SendMessage(WM_COMMAND, ID_MSG_DELETE_TALK, 0);
     EXPECT_EQ(0, TalkRows(L"talk_2"));
     EXPECT_EQ(0, pane.GetTalkList().GetItemCount());
+    EXPECT_EQ(unreadBefore - unread1 - unread2 - unread3, db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(2, manager.deletions);
+    pane.SetOwner(nullptr);
 }
 
 // What the pane looks like with a meeting selected: saved in the "shots" folder beside the test

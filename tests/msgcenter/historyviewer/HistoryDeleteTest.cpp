@@ -51,12 +51,14 @@ protected:
         db.Exec(L"UPDATE qor_Msg SET Col_SendDate = " + Q(DaysOld(daysOld)) + L" WHERE Col_ID = " + Q(MsgId(n)));
         db.AddPeerAttach(n, L"f.txt");
         db.AddReceipt(n);
+        ASSERT_TRUE(db.db.AddUnread(MsgId(n), L"", 0));
     }
     void AddTalk(int n, int daysOld, const wchar_t* talk = kTalk)
     {
         db.AddTalkMsg(n, L"Ann", Ktf(L"x"), talk);
         db.Exec(L"UPDATE qor_Talk_Msg SET Col_SendDate = " + Q(DaysOld(daysOld)) + L" WHERE Col_ID = " + Q(MsgId(n)));
         db.AddTalkAttach(n, L"f.txt", CString(), talk);
+        ASSERT_TRUE(db.db.AddUnread(MsgId(n), L"", 0));
     }
     int Rows(const wchar_t* table) { return db.Count(CString(L"SELECT COUNT(*) FROM ") + table); }
     void OpenPeer()
@@ -145,7 +147,9 @@ TEST_F(HistoryDelete, APersonsOldMessagesGoWithTheirContentAttachmentsAndReceipt
     EXPECT_EQ(Rows(L"qor_Msg_Content"), 2);
     EXPECT_EQ(Rows(L"qor_Msg_Attach"), 2);
     EXPECT_EQ(Rows(L"qor_Msg_Recv"), 2);
+    EXPECT_EQ(Rows(L"qor_Msg_UnRead"), 2);
     EXPECT_EQ(db.Count(L"SELECT COUNT(*) FROM qor_Msg WHERE Col_ID = " + Q(MsgId(3))), 1);
+    EXPECT_EQ(win.host.deletions, 1) << "the manager has the unread count read again";
     // The viewer shows what is left.
     EXPECT_EQ(win.viewer.GetPageCount(), 1);
     std::wstring confirm = qorview_test::LastArgs(L"QorMessageBox");
@@ -161,6 +165,10 @@ TEST_F(HistoryDelete, AllOfADiscussionGoesWithItsAttachments)
     RunDialog(L"", true, {IDOK});
     EXPECT_EQ(Rows(L"qor_Talk_Msg"), 1);
     EXPECT_EQ(Rows(L"qor_Talk_AttachMent"), 1);
+    // The discussion's unread marks went with its entries; the other discussion's stays.
+    EXPECT_EQ(db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead WHERE Col_ID = " + Q(MsgId(3))), 1);
+    EXPECT_EQ(Rows(L"qor_Msg_UnRead"), 1);
+    EXPECT_EQ(win.host.deletions, 1);
     EXPECT_TRUE(win.Text().IsEmpty());
 }
 
@@ -199,7 +207,9 @@ TEST_F(HistoryDelete, BadDayCountsAndACancelledConfirmationDeleteNothing)
         EXPECT_NE(qorview_test::LastArgs(L"QorMessageBox").find(c.message), std::wstring::npos);
         EXPECT_EQ(Rows(L"qor_Msg"), 1);
         EXPECT_EQ(Rows(L"qor_Msg_Attach"), 1);
+        EXPECT_EQ(Rows(L"qor_Msg_UnRead"), 1);
     }
+    EXPECT_EQ(win.host.deletions, 0);
 }
 
 TEST_F(HistoryDelete, AFailedStatementRollsEverythingBackAndSaysSo)
@@ -229,6 +239,7 @@ TEST_F(HistoryDelete, AFailedStatementRollsEverythingBackAndSaysSo)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(Rows(L"qor_Talk_AttachMent"), 1);
     EXPECT_EQ(Rows(L"qor_Talk_Msg"), 1);
+    EXPECT_EQ(Rows(L"qor_Msg_UnRead"), 2) << "the marks are rolled back with the rest";
     EXPECT_EQ(qorview_test::CountCalls(L"QorMessageBox"), 2);
     EXPECT_NE(qorview_test::LastArgs(L"QorMessageBox").find(L"could not be deleted"), std::wstring::npos);
 }

@@ -143,10 +143,11 @@ public:
     CWnd* GetWebPane() override { return nullptr; }
     bool SendFilesToUsers(const CStringArray&, const CStringArray&, const CStringArray&) override { return false; }
     bool QuickSend(WPARAM) override { return false; }
+    void OnMessagesDeleted() override { ++deletions; }
 
     CWnd* wnd = nullptr;
     BOOL orgView = TRUE;
-    int shown = 0;
+    int shown = 0, deletions = 0;
 };
 
 // A KTF body: one text run, then files "name|size|type|key|host" and an at-mention.

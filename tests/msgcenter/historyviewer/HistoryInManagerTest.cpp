@@ -1,14 +1,17 @@
 // The history viewer inside the message centre window: the manager's discussion request and a
 // person chosen in its organisation pane each bring the viewer up with that conversation's
 // stored messages and their attachment links; a discussion chosen in the folder tree, and the
-// window resized then, draw the viewer by themselves.
+// window resized then, draw the viewer by themselves; discussions whose ids end in one number
+// are each shown and deleted as their own, their unread marks with them.
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
 #include "msgcenter/historyviewer/CQorMsgGroupDisDlg.h"
 #include "msgcenter/manager/CMsgFolderTree.h"
 #include "msgcenter/manager/CQorMsgManagerDlg.h"
 #include "msgcenter/manager/CQorMsgORGTreeDlg.h"
+#include "msgcenter/manager/IMsgCenterOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "platform/QorResource/HistoryResourceIds.h"
+#include "platform/QorResource/MsgCenterResourceIds.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorView/QorViewTestHooks.h"
 #include "tests/msgcenter/historyviewer/HistoryFixture.h"
@@ -17,6 +20,24 @@ using namespace historytest;
 using namespace testsupport;
 
 namespace {
+
+// The main window as the message centre sees it: when asked, it counts the unread messages as
+// it does for its panel.
+class CountingOwner : public IMsgCenterOwner {
+public:
+    explicit CountingOwner(HistoryDb& db) : m_db(db) {}
+    void OnMsgCenterGone(IMsgCenter*) override {}
+    bool SendFilesToUsers(const CStringArray&, const CStringArray&, const CStringArray&) override { return false; }
+    BOOL PostQuickSend(WPARAM) override { return FALSE; }
+    void RecountUnread() override
+    {
+        counts.push_back(m_db.Count(L"SELECT count(*) FROM qor_Msg_UnRead WHERE Col_RecvLogin = '' AND Col_Favourite = 0"));
+    }
+    std::vector<int> counts;
+
+private:
+    HistoryDb& m_db;
+};
 
 class HistoryInManager : public ::testing::Test {
 protected:
@@ -146,4 +167,99 @@ TEST_F(HistoryInManager, TheViewerIsDrawnAgainWhenTheWindowIsResized)
     mgr->SetWindowPos(nullptr, 0, 0, rc.Width() + 40, rc.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
     Settle();
     EXPECT_TRUE(PumpUntil([&] { return ViewerDrawn(); }, 400)) << "the resized viewer was left as the pane area painted it";
+}
+
+// Two discussions whose ids end in the same number (and one whose id the view library made
+// "<id>~_<number>", as it stores a talk whose id ends in none) each have their own node, which
+// shows their own messages; the tree's "Delete discussion" on one removes that one's rows and
+// node only, and "Delete history" on another deletes only its messages; the unread marks go
+// with the messages and the main window counts again after each.
+TEST_F(HistoryInManager, DiscussionsWhoseIdsEndInOneNumberAreEachShownAndDeletedAsTheirOwn)
+{
+    const struct {
+        const wchar_t* id;
+        const wchar_t* subject;
+        const wchar_t* text;
+        int entry;
+    } talks[] = {
+        {L"beta_7", L"Beta plans", L"Beta's own words.", 10},
+        {L"t-release~_2", L"Release", L"Release notes.", 11},
+        {L"lunch_2", L"Lunch", L"Noon at the canteen.", 12},
+    };
+    for (const auto& t : talks) {
+        db.Exec(CString(L"INSERT INTO Qor_Talk (Col_ID, Col_Type, Col_Subject) VALUES (") + Q(t.id) + L", 2, " +
+                Q(t.subject) + L")");
+        db.AddTalkMsg(t.entry, L"Ann", Ktf(t.text), t.id);
+    }
+    for (int entry : {1, 2, 10, 11, 12})
+        ASSERT_TRUE(db.db.AddUnread(MsgId(entry), L"", 0));
+    CountingOwner owner(db);
+    mgr->SetSession(nullptr, CString(), kMe, &owner);
+    mgr->OpenWithRequest(L"CONTACT_UNREAD");
+    CMsgFolderTree& folders = mgr->GetFolders();
+    auto node = [&](const wchar_t* subject) -> HTREEITEM {
+        for (HTREEITEM h = folders.Tree().GetChildItem(folders.GetTalkRoot()); h; h = folders.Tree().GetNextSiblingItem(h))
+            if (folders.Tree().GetItemText(h) == subject)
+                return h;
+        return nullptr;
+    };
+    struct Shown {
+        const wchar_t* id;
+        const wchar_t* subject;
+        const wchar_t* text;
+    };
+    std::vector<Shown> shown = {{kTalk, L"Budget round", L"The figures for March."}};
+    for (const auto& t : talks)
+        shown.push_back({t.id, t.subject, t.text});
+    auto expectEachShowsItsOwn = [&] {
+        for (const Shown& s : shown) {
+            SCOPED_TRACE(CStringA(s.id).GetString());
+            HTREEITEM h = node(s.subject);
+            ASSERT_NE(nullptr, h);
+            EXPECT_EQ(h, mgr->FindTalkItem(s.id, folders.GetTalkRoot()));
+            folders.Tree().SelectItem(h);
+            ASSERT_TRUE(Visible(mgr->GetHistoryViewer()));
+            EXPECT_EQ(CString(s.id), mgr->GetHistoryViewer()->GetTalkId());
+            const CString text = ViewerText();
+            for (const Shown& other : shown)
+                EXPECT_EQ(&other == &s, text.Find(other.text) >= 0) << CStringA(other.text).GetString();
+        }
+    };
+    expectEachShowsItsOwn();
+    EXPECT_EQ(nullptr, mgr->FindTalkItem(L"_7", folders.GetTalkRoot())) << "a number alone names no discussion";
+
+    // The tree's deletion of "Budget round" (talk_7): its rows and its node go, Beta's stay.
+    folders.Tree().SelectItem(node(L"Budget round"));
+    qorview_test::PushMessageBoxAnswer(IDOK);
+    mgr->SendMessage(WM_COMMAND, ID_MSG_DELETE_TALK, 0);
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM Qor_Talk WHERE Col_ID = 'talk_7'"));
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'talk_7'"));
+    EXPECT_EQ(3, db.Count(L"SELECT COUNT(*) FROM Qor_Talk"));
+    EXPECT_EQ(nullptr, node(L"Budget round"));
+    EXPECT_EQ(std::vector<int>{3}, owner.counts) << "entries 1 and 2 were unread";
+    shown.erase(shown.begin());
+    expectEachShowsItsOwn();
+
+    // "Delete history" of Beta plans: all of it, nothing of the talks beside it.
+    folders.Tree().SelectItem(node(L"Beta plans"));
+    ModalScript script;
+    bool pressed = false;
+    HWND dlg = nullptr;
+    script.Then([&] { return (dlg = FindDialog(L"Delete history...")) != nullptr; },
+                [&] {
+                    ::CheckDlgButton(dlg, IDC_HISTORY_DELETE_ALL, BST_CHECKED);
+                    qorview_test::PushMessageBoxAnswer(IDOK);
+                    ::SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                    pressed = true;
+                });
+    CQorMsgGroupDisDlg* viewer = mgr->GetHistoryViewer();
+    ::SendMessageW(viewer->GetSafeHwnd(), WM_USER + 1001, reinterpret_cast<WPARAM>(viewer->GetDeleteLink().GetSafeHwnd()),
+                   0);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'beta_7'"));
+    EXPECT_EQ(2, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg"));
+    EXPECT_EQ((std::vector<int>{3, 2}), owner.counts);
+    EXPECT_EQ(-1, ViewerText().Find(L"Beta's own words."));
+    shown.erase(shown.begin());
+    expectEachShowsItsOwn();
 }

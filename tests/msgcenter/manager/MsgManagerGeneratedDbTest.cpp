@@ -67,13 +67,18 @@ TEST_F(MsgManagerGeneratedDb, EveryDiscussionIsListedAndEachFolderShowsItsRows)
     const int nTalks = m_db.Count(L"SELECT Col_ID FROM Qor_Talk WHERE Col_Type = 2 OR Col_Type = 3");
     ASSERT_GE(nTalks, 3);
     int nNodes = 0;
+    std::set<CString> ids;
     for (HTREEITEM h = Tree().GetChildItem(Folders().GetTalkRoot()); h; h = Tree().GetNextSiblingItem(h)) {
         ++nNodes;
-        CString expected;
-        expected.Format(L"talk_%u", static_cast<unsigned>(Tree().GetItemData(h)));
-        EXPECT_EQ(expected, m_dlg->GetTalkIdByViewId(static_cast<int>(Tree().GetItemData(h))));
+        const CString id = Folders().TalkIdAt(Tree().GetItemData(h));
+        ids.insert(id);
+        CString sql;
+        sql.Format(L"SELECT Col_ID FROM Qor_Talk WHERE Col_ID = '%s' AND Col_Subject = '%s'", id.GetString(),
+                   Tree().GetItemText(h).GetString());
+        EXPECT_EQ(1, m_db.Count(sql)) << CStringA(id).GetString();
     }
     EXPECT_EQ(nTalks, nNodes);
+    EXPECT_EQ(static_cast<size_t>(nTalks), ids.size());
 
     // The unread-by-recipients node: the sent messages still waiting for a receipt.
     EXPECT_EQ(m_db.Count(L"SELECT Col_ID FROM qor_Msg WHERE Col_MsgFolder = 2 AND Col_ReadState IN (0, 4)"), Shown());

@@ -118,11 +118,11 @@ TEST_F(MsgManagerTest, TreeHoldsTheFixedRootsAndTheListedDiscussions)
     EXPECT_EQ(CMsgFolderTree::kTalkRoot, roots[2].first);
     EXPECT_EQ(Res(IDS_MSG_TALK_ROOT), roots[2].second);
     EXPECT_EQ(CMsgFolderTree::kUnreadByRecipients, roots[3].first);
-    // Kinds 3 and 2 only; the node's data is the number its id ends in.
+    // Kinds 3 and 2 only; each node leads to its talk's whole id.
     EXPECT_EQ((std::vector<CString>{L"Project", L"Lunch"}), Children(Folders().GetTalkRoot()));
     HTREEITEM hProject = Tree().GetChildItem(Folders().GetTalkRoot());
-    EXPECT_EQ(5u, Tree().GetItemData(hProject));
-    EXPECT_EQ(15u, Tree().GetItemData(Tree().GetNextSiblingItem(hProject)));
+    EXPECT_EQ(CString(L"proj_5"), Folders().TalkIdAt(Tree().GetItemData(hProject)));
+    EXPECT_EQ(CString(L"lunch_15"), Folders().TalkIdAt(Tree().GetItemData(Tree().GetNextSiblingItem(hProject))));
     EXPECT_EQ(1u, Tree().GetItemData(Folders().GetReceivedRoot()));
 
     // A second request rebuilds the tree: no node is duplicated.
@@ -263,35 +263,32 @@ TEST_F(MsgManagerTest, EmptyRequestShowsTheUserViews)
     EXPECT_EQ(Res(IDS_MSG_VIEW_ORG), WndText(Views().GetViewButton()));
 }
 
-TEST_F(MsgManagerTest, TalkLookUpByNumberIsExactAndTakesTheLastMatch)
-{
-    m_db.AddTalk(L"x5", 3, L"No underscore");
-    m_db.AddTalk(L"a_7", 3, L"First seven");
-    m_db.AddTalk(L"b_7", 3, L"Second seven");
-    EXPECT_EQ(CString(L"proj_5"), m_dlg->GetTalkIdByViewId(5));
-    EXPECT_EQ(CString(L"lunch_15"), m_dlg->GetTalkIdByViewId(15));
-    EXPECT_EQ(CString(L"b_7"), m_dlg->GetTalkIdByViewId(7));
-    EXPECT_EQ(CString(L""), m_dlg->GetTalkIdByViewId(1));
-}
-
-TEST_F(MsgManagerTest, TalkIdsWithQuotesReachSqlAsLiterals)
+// A discussion is found by its whole id, whatever it holds: two discussions of one subject, or
+// whose ids end in one number, are told apart, and a number alone names none.
+TEST_F(MsgManagerTest, DiscussionsAreFoundByTheirWholeId)
 {
     m_db.AddTalk(L"o''brien_9", 3, L"Quoted");
     m_db.AddTalk(L"Col_ID", 3, L"Named like a column");
+    m_db.AddTalk(L"again_15", 2, L"Project");
     m_dlg->OpenWithRequest(L"CONTACT_UNREAD");
-    EXPECT_EQ(CString(L"Quoted"), Tree().GetItemText(m_dlg->FindTalkItem(L"o'brien_9", Folders().GetTalkRoot())));
-    // An id that reads like a column name is still a text: only its own talk matches.
-    EXPECT_EQ(CString(L"Named like a column"),
-              Tree().GetItemText(m_dlg->FindTalkItem(L"Col_ID", Folders().GetTalkRoot())));
-    EXPECT_EQ(nullptr, m_dlg->FindTalkItem(L"' OR '1'='1", Folders().GetTalkRoot()));
-}
-
-TEST_F(MsgManagerTest, FindTalkItemTakesTheFirstNodeOfADoubledSubject)
-{
-    m_db.AddTalk(L"again_8", 2, L"project");
-    m_dlg->OpenWithRequest(L"CONTACT_UNREAD");
-    HTREEITEM hFirst = Tree().GetChildItem(Folders().GetTalkRoot());
-    EXPECT_EQ(hFirst, m_dlg->FindTalkItem(L"again_8", Folders().GetTalkRoot()));
+    std::vector<HTREEITEM> nodes;
+    for (HTREEITEM h = Tree().GetChildItem(Folders().GetTalkRoot()); h; h = Tree().GetNextSiblingItem(h))
+        nodes.push_back(h);
+    ASSERT_EQ(5u, nodes.size());
+    const struct {
+        const wchar_t* id;
+        int node; // its place under the discussion root, -1 for none
+    } cases[] = {
+        {L"proj_5", 0}, {L"lunch_15", 1}, {L"o'brien_9", 2}, {L"Col_ID", 3}, {L"again_15", 4},
+        {L"' OR '1'='1", -1}, {L"_15", -1}, {L"15", -1}, {L"PROJ_5", -1}, {L"", -1},
+    };
+    for (const auto& c : cases) {
+        HTREEITEM expected = c.node >= 0 ? nodes[static_cast<size_t>(c.node)] : nullptr;
+        EXPECT_EQ(expected, m_dlg->FindTalkItem(c.id, Folders().GetTalkRoot())) << CStringA(c.id).GetString();
+        if (expected)
+            EXPECT_EQ(CString(c.id), Folders().TalkIdAt(Tree().GetItemData(expected)));
+    }
+    EXPECT_EQ(CString(), Folders().TalkIdAt(nodes.size())) << "no talk beyond the listed ones";
 }
 
 TEST_F(MsgManagerTest, UserFoldersListDistinctNamedFolders)

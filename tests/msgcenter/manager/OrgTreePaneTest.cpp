@@ -32,6 +32,7 @@ public:
     CWnd* GetWebPane() override { return &m_web; }
     bool SendFilesToUsers(const CStringArray&, const CStringArray&, const CStringArray&) override { return false; }
     bool QuickSend(WPARAM) override { return false; }
+    void OnMessagesDeleted() override {}
 
     CWnd m_wnd;
     CQorMsgGroupDisDlg m_viewer;

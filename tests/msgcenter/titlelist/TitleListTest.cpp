@@ -373,6 +373,8 @@ TEST_F(TitleListTest, SelectingARowShowsItBelow)
 TEST_F(TitleListTest, DeletionShrinksTheListAndClearsTheSelection)
 {
     ShowReceived(20);
+    for (const wchar_t* unread : {L"m0015", L"m0016", L"m0017"})
+        ASSERT_TRUE(db.Mgr().AddUnread(unread, L"", 0));
     Select(3, true);
     Select(4);
     host.shownId = L"m0016"; // row 3
@@ -385,6 +387,10 @@ TEST_F(TitleListTest, DeletionShrinksTheListAndClearsTheSelection)
     EXPECT_FALSE(db.Exists(L"m0015"));
     EXPECT_TRUE(db.Exists(L"m0017"));
     EXPECT_EQ(0, db.Count(L"SELECT count(*) FROM qor_Msg_Content WHERE Col_MSGID = 'm0016'"));
+    // Their unread marks went with them, and the unread count is read again.
+    EXPECT_EQ(1, db.Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(1, db.Count(L"SELECT count(*) FROM qor_Msg_UnRead WHERE Col_ID = 'm0017'"));
+    EXPECT_EQ(1, host.deletions);
     EXPECT_EQ(1, host.clears) << "the shown message was deleted";
     EXPECT_EQ(CString(L"Subject 0014"), Cell(3, 3));
     EXPECT_FALSE(pane.IsLongTaskRunning());
@@ -408,17 +414,20 @@ TEST_F(TitleListTest, DeleteAsksFirstAndCancelKeepsEverything)
 TEST_F(TitleListTest, FailedDeletionIsRolledBackAndReported)
 {
     ShowReceived(8);
+    ASSERT_TRUE(db.Mgr().AddUnread(L"m0006", L"", 0));
     Select(0, true);
     Select(1);
     Select(2);
-    // The last of a message's four deletions fails: its first three must not stay done.
-    QorDBTest_FailStatementsContaining(L"DELETE FROM qor_Msg_Recv");
+    // The last of a message's deletions (its unread mark) fails: the others must not stay done.
+    QorDBTest_FailStatementsContaining(L"DELETE FROM qor_Msg_UnRead");
     qorview_test::ClearCalls();
     EXPECT_FALSE(pane.DeleteSelected(false));
     QorDBTest_FailStatementsContaining(nullptr);
     testsupport::PumpMessages();
     EXPECT_EQ(8, db.Count(L"SELECT count(*) FROM qor_Msg"));
     EXPECT_EQ(8, db.Count(L"SELECT count(*) FROM qor_Msg_Content"));
+    EXPECT_EQ(1, db.Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
+    EXPECT_EQ(0, host.deletions) << "nothing was deleted: the count stands";
     EXPECT_EQ(8, pane.GetTotal()) << "the list shrinks only by what was really deleted";
     EXPECT_EQ(1, qorview_test::CountCalls(L"QorMessageBox")) << "the failure is reported";
     EXPECT_FALSE(pane.IsLongTaskRunning());
