@@ -158,8 +158,10 @@ LoadedLogin LoginSettings::Load(const LoginFields& owned, int nStartupFlags)
     if (bRememberMe && !(nStartupFlags & STARTUP_NO_REMEMBERED_ACCOUNT)) {
         CQorViewMgr* pMgr = CQorViewMgr::Instance();
         if (pMgr && !pMgr->m_strLastAccount.IsEmpty()) {
-            CString second;
-            CQorViewBaseFun::SeparateAID(pMgr->m_strLastAccount, m_strLoginName, second);
+            // The account whole, as it signed in: the part after "@" is the XMPP domain the
+            // server is asked for, and without it the next sign-in would ask for the server's
+            // address instead (which a server elsewhere does not serve).
+            m_strLoginName = pMgr->m_strLastAccount;
             if (bSavePwd && owned.nPasswordType == 0)
                 m_strPassword = pMgr->m_strLastPassword;
         }

@@ -14,6 +14,7 @@ enum QorCoreError : int {
     QorErrTlsExpired = 946,    // its certificate is out of its validity period
     QorErrTlsHandshake = 947,  // no encrypted connection could be made with it
     QorErrTlsCertificate = 948, // its certificate is unusable for another reason
+    QorErrUnknownDomain = 949, // the server serves no XMPP domain of the name asked for (host-unknown)
     // Through the proxy of the network settings (the core never goes around it):
     QorErrProxySetting = 960,      // the setting names no proxy type it knows, no host, or a port out of range
     QorErrProxyUnreachable = 961,  // the proxy's address does not resolve or nothing answers there

@@ -364,7 +364,9 @@ bool CXmppSession::OpenStream()
         return false;
     }
     if (!NextStanza(m_account.answerMs)) {
-        Fail(true, NoAnswerError());
+        // A domain the server does not serve stays unserved: trying again would not help.
+        const int error = NoAnswerError();
+        Fail(error != ERR_UNKNOWN_DOMAIN, error);
         return false;
     }
     if (!m_pStanza->Is("features", CXmppStreamParser::kStreamNs)) {
@@ -664,6 +666,17 @@ bool CXmppSession::AnswerIq(const CXmlElement& iq)
     }
     SendRaw(answer.ToXml(kClientNs));
     return true;
+}
+
+int CXmppSession::NoAnswerError() const
+{
+    if (m_bTimedOut)
+        return ERR_NO_ANSWER;
+    // The stream's "to" named a domain this server has not (or no longer) got.
+    const bool unknownDomain =
+        m_pStanza && m_pStanza->Is("error", CXmppStreamParser::kStreamNs) &&
+        (m_pStanza->Child("host-unknown", kStreamErrNs) || m_pStanza->Child("host-gone", kStreamErrNs));
+    return unknownDomain ? ERR_UNKNOWN_DOMAIN : ERR_PROTOCOL;
 }
 
 bool CXmppSession::NextStanza(DWORD nTimeoutMs)

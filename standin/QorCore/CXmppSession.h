@@ -71,6 +71,7 @@ public:
         ERR_TLS_EXPIRED = QorErrTlsExpired,
         ERR_TLS_HANDSHAKE = QorErrTlsHandshake,
         ERR_TLS_CERTIFICATE = QorErrTlsCertificate,
+        ERR_UNKNOWN_DOMAIN = QorErrUnknownDomain,
         ERR_UNREACHABLE = QorErrUnreachable,
     };
     // Stages reported while signing in (the progress codes of the sign-in road).
@@ -151,8 +152,9 @@ private:
     // Waits for the next stanza (or the stream's header after OpenStream) up to nTimeoutMs; false
     // when the connection ended, the time ran out (m_bTimedOut) or Stop was called.
     bool NextStanza(DWORD nTimeoutMs);
-    // The error of a sign-in step whose answer did not come.
-    int NoAnswerError() const { return m_bTimedOut ? ERR_NO_ANSWER : ERR_PROTOCOL; }
+    // The error of a sign-in step whose answer did not come: none in time, the server's stream
+    // error that it serves no such domain, or another end.
+    int NoAnswerError() const;
     // Reads what the socket has within nTimeoutMs into the parser. 1 data, 0 time out, -1 ended.
     int ReadSome(DWORD nTimeoutMs);
     bool SendRaw(const std::string& data);

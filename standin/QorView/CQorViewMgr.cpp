@@ -75,6 +75,7 @@ UINT CoreErrorTextId(int nError)
     case QorErrTlsCertificate: return IDS_QORVIEW_ERR_TLS_CERTIFICATE;
     case QorErrUnreachable:
     case QorErrRefused: return IDS_QORVIEW_ERR_UNREACHABLE;
+    case QorErrUnknownDomain: return IDS_QORVIEW_ERR_UNKNOWN_DOMAIN;
     case QorErrProxySetting: return IDS_QORVIEW_ERR_PROXY_SETTING;
     case QorErrProxyUnreachable: return IDS_QORVIEW_ERR_PROXY_UNREACHABLE;
     case QorErrProxyBroken: return IDS_QORVIEW_ERR_PROXY_BROKEN;
@@ -155,6 +156,14 @@ void TellUnreadCount()
 {
     if (HWND hMain = MainWindow())
         ::PostMessageW(hMain, WM_UNREAD_COUNT, 0, 0);
+}
+
+// What the sign-in panel shows after a sign-out or a refused reconnect: the account as it signed
+// in, and its password only while the user keeps passwords.
+void RememberLastAccount(CQorViewMgr* pMgr, const CString& strLoginName, const CString& strPassword)
+{
+    pMgr->m_strLastAccount = strLoginName;
+    pMgr->m_strLastPassword = CQorViewBaseFun::IsSavePwd() ? strPassword : CString();
 }
 
 // Messages the user opened (a conversation of the unread tips) are read now.
@@ -272,7 +281,7 @@ BOOL CQorViewMgr::Login(const CString& strServer, int nPort, const CString& strL
         // one has no reason to appear after a sign-in through the core.
         m_strChangePwdAccount = strLoginName;
         m_nUserStatus = nStatus;
-        m_strLastAccount = strLoginName;
+        RememberLastAccount(this, strLoginName, strPassword);
         if (!EnsureConsole(this))
             return FALSE;
         // The proxy goes with every sign-in, so that the core never connects around it.
@@ -297,7 +306,7 @@ BOOL CQorViewMgr::Login(const CString& strServer, int nPort, const CString& strL
         m_strAccount = strLoginName;
         m_strUserName = strLoginName;
         m_nUserStatus = nStatus;
-        m_strLastAccount = strLoginName;
+        RememberLastAccount(this, strLoginName, strPassword);
     }
     HWND owner = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
     if (owner)
@@ -332,6 +341,13 @@ BOOL CQorViewMgr::GetQorCoreErrorInfo(int nError, CString& strText, CString& str
         server.Format(L"%s:%d", m_strServerAddr.GetString(), m_nServerPort);
         const CString format = strText;
         strText.Format(format.GetString(), ProxyName(m_proxy).GetString(), server.GetString());
+    } else if (!strText.IsEmpty() && nError == QorErrUnknownDomain) {
+        // The domain the core asked for: the login name's after "@", else the server's address.
+        CString user, domain;
+        CQorViewBaseFun::SeparateAID(m_strLastAccount, user, domain);
+        const CString format = strText;
+        strText.Format(format.GetString(), m_strServerAddr.GetString(),
+                       (domain.IsEmpty() ? m_strServerAddr : domain).GetString());
     }
     if (strText.IsEmpty()) {
         CString format = CQorViewBaseFun::LoadStringW(IDS_QORVIEW_CORE_ERROR);

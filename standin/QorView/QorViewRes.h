@@ -17,6 +17,8 @@
 #define IDS_QORVIEW_ERR_TLS_EXPIRED 140
 #define IDS_QORVIEW_ERR_TLS_HANDSHAKE 141
 #define IDS_QORVIEW_ERR_TLS_CERTIFICATE 142
+// Formatted with the server's address and the domain the sign-in asked it for.
+#define IDS_QORVIEW_ERR_UNKNOWN_DOMAIN 143
 // The proxy's: how the texts name it, and the texts of its error numbers (numbers the resource
 // module has no string of, as it is asked first).
 #define IDS_QORVIEW_PROXY_SOCKS5 160

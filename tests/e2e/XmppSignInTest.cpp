@@ -371,3 +371,70 @@ TEST_F(XmppRoad, AServerOnAnotherMachineSignsInOverTlsAndOneWithoutTlsIsRefusedB
 }
 
 } // namespace
+
+namespace {
+
+// A server elsewhere whose address is not its XMPP domain (the test host's, korvel.test): after a
+// sign-out the sign-in panel still shows the whole login name, and its sign-in button signs in
+// again with nothing retyped. A name without the domain asks that server for its address as the
+// domain, which it does not serve: the panel says which domain was asked for and what to check.
+TEST_F(XmppRoad, SigningInAgainToAServerWhoseAddressIsNotItsDomainNeedsNothingRetyped)
+{
+    const std::string remote = Server().Command("remote-start tls");
+    if (remote.rfind("unavailable", 0) == 0)
+        GTEST_SKIP() << "this machine allows no test host off loopback: " << remote;
+    CString address;
+    int port = 0;
+    ASSERT_TRUE(ParseEndpoint(remote, address, port)) << remote;
+    const CString domain = CString(std::wstring(remote.begin() + remote.rfind(' ') + 1, remote.end()).c_str());
+    ASSERT_NE(domain, address);
+    const CString login = CString(kLogin) + L"@" + domain;
+    auto panelItem = [&](int id) { return ::GetDlgItem(m_pDlg->GetPanels().GetLoginPanel()->GetSafeHwnd(), id); };
+    // The user keeps the account and its password: the panel's "save password" box, which ticks
+    // "remember me" too.
+    ASSERT_NE(nullptr, m_pDlg->GetPanels().GetLoginPanel());
+    if (!CQorViewBaseFun::IsSavePwd())
+        ::SendMessageW(panelItem(IDC_SAVE_PASSWORD), BM_CLICK, 0, 0);
+    ASSERT_TRUE(CQorViewBaseFun::IsSavePwd() && CQorViewBaseFun::IsRememberMe());
+    struct Forget {
+        ~Forget()
+        {
+            CQorViewBaseFun::SetRememberMeInfo(FALSE);
+            CQorViewBaseFun::SetSavePassword(FALSE);
+            Server().Ok("remote-stop");
+        }
+    } forget;
+    StartSignInTo(address, port, login);
+    ASSERT_TRUE(WaitSignedIn()) << CStringA(LoginPanelError()).GetString();
+
+    auto signOut = [&] {
+        ::PostMessageW(Wnd(), WM_LOGIN_CANCEL, 0, 0);
+        return testsupport::PumpUntil([&] { return !m_pDlg->IsSignedIn() && m_pDlg->GetPanels().GetLoginPanel(); });
+    };
+    // Twice: the second sign-in was started from the panel itself.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(signOut());
+        EXPECT_EQ(login, WindowText(panelItem(IDC_USER_EDIT)));
+        if (round == 0)
+            Shot(L"signed_out_panel_keeps_the_domain");
+        ::SendMessageW(panelItem(IDC_LOGIN_BUTTON), BM_CLICK, 0, 0);
+        testsupport::PumpUntil([&] { return m_pDlg->IsSignedIn() || !LoginPanelError().IsEmpty(); }, kRounds);
+        ASSERT_TRUE(m_pDlg->IsSignedIn()) << CStringA(LoginPanelError()).GetString();
+        EXPECT_EQ(login, m_pDlg->GetLoginFields().strLoginName);
+        EXPECT_EQ(address, m_pDlg->GetLoginFields().strServerAddr);
+    }
+
+    // The domain typed away: the server is asked for its address, and refuses.
+    ASSERT_TRUE(signOut());
+    ::SetWindowTextW(panelItem(IDC_USER_EDIT), kLogin);
+    ::SendMessageW(panelItem(IDC_LOGIN_BUTTON), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitLoginError());
+    EXPECT_EQ(std::wstring(LoginPanelError()), std::wstring(CoreErrorText(QorErrUnknownDomain)));
+    EXPECT_NE(-1, LoginPanelError().Find(L"domain " + address + L" ")) << CStringA(LoginPanelError()).GetString();
+    EXPECT_FALSE(m_pDlg->IsSignedIn());
+    EXPECT_EQ(nullptr, m_pDlg->GetPanels().GetReconnectPanel()) << "no countdown: trying again would not help";
+    Shot(L"unknown_domain_refused");
+}
+
+} // namespace

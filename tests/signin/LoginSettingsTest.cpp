@@ -186,6 +186,33 @@ TEST_F(LoginSettingsModel, LoadingShowsTheLastServerAndAccountWhereTheyBelong)
     }
 }
 
+// The account of the last sign-in is shown whole, its domain with it: after a sign-out or a
+// refused reconnect in this process (the view library's last account) and after a restart (the
+// stored settings alike), so that signing in again asks the server for the same domain.
+TEST_F(LoginSettingsModel, TheLastAccountIsShownWholeWithItsDomain)
+{
+    const struct {
+        const char* what;
+        LPCWSTR stored;      // the login name in the settings
+        LPCWSTR lastAccount; // the view library's account of the last sign-in ("" after a restart)
+        LPCWSTR shown;
+    } cases[] = {
+        {"after a sign-out", L"alice@korvel.test", L"alice@korvel.test", L"alice@korvel.test"},
+        {"after a restart", L"alice@korvel.test", L"", L"alice@korvel.test"},
+        {"a name without a domain", L"bob", L"bob", L"bob"},
+        {"the last sign-in wins over the settings", L"bob", L"carol@example.com", L"carol@example.com"},
+    };
+    for (const auto& c : cases) {
+        StoreAccount(Server(L"10.200.0.2", L"Remote", 5222), c.stored, L"pw", true, false, 3);
+        CQorViewMgr::Instance()->m_strLastAccount = c.lastAccount;
+        LoginSettings settings;
+        settings.Load(NoSignInUnderWay(), 0);
+        EXPECT_EQ(CString(c.shown), settings.GetLoginName()) << c.what;
+        EXPECT_EQ(CString(c.shown), settings.SignInFields().strLoginName) << c.what;
+    }
+    CQorViewMgr::Instance()->m_strLastAccount.Empty();
+}
+
 TEST_F(LoginSettingsModel, ThePolicyAndTheStartUpFlagsDecideWhatOfTheAccountIsShown)
 {
     StoreAccount(Server(L"saved.example", L"Saved", 6001), L"kate", L"pw", true, true, 3);

@@ -281,6 +281,19 @@ TEST_F(QorViewServices, LoginPostsTheScriptedOutcomeToTheOwnerWindow)
     EXPECT_TRUE(mgr->GetQorCoreErrorInfo(208, known, extra));
     EXPECT_FALSE(known.IsEmpty());
     EXPECT_EQ(-1, known.Find(L"208"));
+    // A server that serves no such domain: the text names the server and the domain the sign-in
+    // asked it for (the login name's, else the server's address).
+    const struct {
+        const wchar_t* account;
+        const wchar_t* domain;
+    } domains[] = {{L"alice@korvel.test", L"korvel.test"}, {L"alice", L"IM.example.com"}};
+    for (const auto& d : domains) {
+        mgr->m_strLastAccount = d.account;
+        ASSERT_TRUE(mgr->GetQorCoreErrorInfo(QorErrUnknownDomain, text, extra));
+        EXPECT_NE(-1, text.Find(CString(L"server IM.example.com ")));
+        EXPECT_NE(-1, text.Find(CString(L"domain ") + d.domain + L" ")) << CStringA(text).GetString();
+        EXPECT_NE(-1, text.Find(L"after the @")) << "it says what to check";
+    }
 
     // Whatever was typed, the texts name folders inside the data folder, never above or beside it.
     struct Case { const wchar_t* login; const wchar_t* server; const wchar_t* folder1; const wchar_t* folder3; } cases[] = {

@@ -1,6 +1,7 @@
 // One session of the core against a scripted server on loopback: stopping it never waits for a
 // name look-up nor frees what its thread still uses; a server that takes the connection and says
-// nothing is told apart from one that breaks off; a stanza past the limits is dropped while the
+// nothing is told apart from one that breaks off and from one that serves no such domain; a
+// stanza past the limits is dropped while the
 // session stays signed in; memory that runs out ends the session, not the program; the server's
 // shutdown notice is told as such.
 #include "standin/QorCore/CQorCoreLog.h"
@@ -87,22 +88,43 @@ TEST(XmppSessionLife, StopNeitherWaitsForANameLookUpNorFreesWhatItsThreadUses)
 
 TEST(XmppSessionLife, AServerThatSaysNothingIsToldApartFromOneThatBreaksOff)
 {
-    // One takes the connection and never answers; the other closes it at once.
+    // One takes the connection and never answers; one closes it at once; the others answer the
+    // stream's opening with a stream error: it serves no domain of that name (which no retry
+    // changes), or something else went wrong.
     testsupport::LoopbackServer silent;
     testsupport::LoopbackServer closing([](SOCKET) {});
-    ASSERT_TRUE(silent.Ok() && closing.Ok());
+    auto refusing = [](const char* condition) {
+        return [condition](SOCKET s) {
+            std::string header;
+            if (!testsupport::RecvUntil(s, header, ">"))
+                return;
+            testsupport::SendAll(s, std::string("<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                                                "xmlns:stream='http://etherx.jabber.org/streams' id='s1' version='1.0'>"
+                                                "<stream:error><") +
+                                        condition + " xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>"
+                                                    "</stream:stream>");
+        };
+    };
+    testsupport::LoopbackServer unknown(refusing("host-unknown")), gone(refusing("host-gone")),
+        other(refusing("internal-server-error"));
+    ASSERT_TRUE(silent.Ok() && closing.Ok() && unknown.Ok() && gone.Ok() && other.Ok());
     const struct {
         int port;
         int error;
-    } kCases[] = {{silent.Port(), CXmppSession::ERR_NO_ANSWER}, {closing.Port(), CXmppSession::ERR_PROTOCOL}};
+        bool retry;
+    } kCases[] = {{silent.Port(), CXmppSession::ERR_NO_ANSWER, true},
+                  {closing.Port(), CXmppSession::ERR_PROTOCOL, true},
+                  {unknown.Port(), CXmppSession::ERR_UNKNOWN_DOMAIN, false},
+                  {gone.Port(), CXmppSession::ERR_UNKNOWN_DOMAIN, false},
+                  {other.Port(), CXmppSession::ERR_PROTOCOL, true}};
     for (const auto& c : kCases) {
         XmppAccount account = LoopbackAccount(c.port);
         account.answerMs = 300;
         XmppSessionRecorder rec;
         auto session = std::make_shared<CXmppSession>(account, rec);
         ASSERT_TRUE(session->Start());
-        const std::string failed = "failed " + std::to_string(c.error) + " retry";
-        EXPECT_TRUE(rec.WaitFor(failed)) << c.error;
+        const std::string failed = "failed " + std::to_string(c.error) + (c.retry ? " retry" : "");
+        EXPECT_TRUE(rec.WaitFor(failed)) << failed;
         session->Stop();
     }
 }
