@@ -1,7 +1,8 @@
 #pragma once
 // The core component's console (ProgID "QorCore.QorConsole"), the object that holds the
 // server connection. The view manager keeps one and signs in, out and again through it, sets
-// the status and sends; the program calls it by position only: slot 42 opens one message,
+// the status and sends; the program calls it by position only: slot 42 opens one message (the
+// core sends its sender the read marker the message's key asks for),
 // slot 103 is told once that the unread messages are loaded.
 // IUnknown (0-2) and IDispatch (3-6) come first; the reserved slots keep the positions.
 #include "framework/Platform.h"

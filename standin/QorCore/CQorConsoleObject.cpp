@@ -114,6 +114,9 @@ HRESULT CQorConsoleObject::SendMsg(IQorMsg* pMsg)
 HRESULT CQorConsoleObject::OpenMsg(BSTR noticeId, BSTR msgKey, BSTR* pResult)
 {
     QorCoreRecord(L"Console.OpenMsg", BstrText(noticeId) + L"|" + BstrText(msgKey));
+    // The user has the message before them: its sender gets the read marker it asked for.
+    if (m_pClient)
+        m_pClient->MarkOpened(BstrText(msgKey));
     if (pResult)
         return OutBstr(pResult, std::wstring());
     return S_OK;

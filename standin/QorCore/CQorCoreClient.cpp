@@ -2,6 +2,7 @@
 #include "standin/QorCore/CQorEventHub.h"
 #include "standin/QorCore/QorComObject.h"
 #include "standin/QorCore/CQorCmdObject.h"
+#include "standin/QorCore/CQorCoreLog.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
         m_bHaveAccount = ok;
         m_bServerShutDown = false;
     }
+    m_contacts.SetInvisible(CXmppStanzaMap::IsInvisible(nStatus));
     if (!ok) {
         RaiseState(STATE_REFUSED, CXmppSession::ERR_LOGIN_NAME);
         return;
@@ -129,6 +131,7 @@ void CQorCoreClient::SetStatus(long nStatus, const std::wstring& strText)
 {
     std::shared_ptr<CXmppSession> session;
     const std::string presence = CXmppStanzaMap::PresenceStanza(nStatus, strText);
+    m_contacts.SetInvisible(CXmppStanzaMap::IsInvisible(nStatus));
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_nStatus = nStatus;
@@ -148,17 +151,44 @@ bool CQorCoreClient::Send(IQorMsg* pMsg)
 {
     std::shared_ptr<CXmppSession> session;
     std::vector<std::string> stanzas;
+    std::string id;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_pSession || !m_pSession->IsOnline())
             return false;
         session = m_pSession;
-        stanzas = CXmppStanzaMap::MessageStanzas(pMsg, m_account.domain, "m" + std::to_string(++m_nMessageId));
+        const std::string fallback = "m" + std::to_string(++m_nMessageId);
+        stanzas = CXmppStanzaMap::MessageStanzas(pMsg, m_account.domain, fallback);
+        id = CXmppStanzaMap::StanzaId(pMsg, fallback);
     }
+    // Tracked before it goes: a quick receiver's receipt may come back before the send returns.
+    if (!stanzas.empty())
+        m_contacts.OnSent(pMsg, id);
     bool sent = !stanzas.empty();
     for (const std::string& xml : stanzas)
         sent = session->Send(xml) && sent;
     return sent;
+}
+
+bool CQorCoreClient::MarkOpened(const std::wstring& strMsgKey)
+{
+    const std::string marker = m_contacts.MarkerFor(CXmppStanzaMap::Utf8(strMsgKey));
+    if (marker.empty())
+        return false;
+    if (SendOnSession(marker))
+        return true;
+    CQorCoreLog::Write("a read marker was not sent: the session is not signed in");
+    return false;
+}
+
+bool CQorCoreClient::SendOnSession(const std::string& xml)
+{
+    std::shared_ptr<CXmppSession> session;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        session = m_pSession;
+    }
+    return session && session->Send(xml);
 }
 
 bool CQorCoreClient::IsOnline()
@@ -177,6 +207,7 @@ void CQorCoreClient::StartSession(bool bRepair)
     std::lock_guard<std::mutex> lock(m_lock);
     const unsigned generation = ++m_nGeneration;
     XmppAccount account = m_account;
+    m_contacts.OnSessionStart(account.user, account.domain);
     // Invisible signs in without the first presence: the server never tells anyone the user
     // came online.
     m_strSessionPresence = CurrentPresence();
@@ -222,10 +253,15 @@ void CQorCoreClient::OnStage(unsigned nGeneration, bool bRepair, int nStage)
 
 void CQorCoreClient::OnOnline(unsigned nGeneration, bool bRepair)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (nGeneration != m_nGeneration)
-        return;
-    RaiseState(bRepair ? STATE_REPAIRED : STATE_SIGNED_IN, 0);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (nGeneration != m_nGeneration)
+            return;
+        RaiseState(bRepair ? STATE_REPAIRED : STATE_SIGNED_IN, 0);
+    }
+    // The server has the first presence: its answer to this comes after the presences of those
+    // already online.
+    SendOnSession(m_contacts.BurstEndRequest());
 }
 
 void CQorCoreClient::OnFailed(unsigned nGeneration, bool bRepair, bool bRetry, int nError)
@@ -248,7 +284,14 @@ void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
         domain = m_account.domain;
     }
     HubTarget target;
-    CXmppStanzaMap::MapInbound(stanza, domain, target);
+    if (m_contacts.OnStanza(stanza, target))
+        return;
+    if (!CXmppStanzaMap::MapInbound(stanza, domain, target))
+        return;
+    // Delivered to the program: the receipt the sender asked for.
+    const std::string receipt = m_contacts.ReceiptFor(stanza);
+    if (!receipt.empty())
+        SendOnSession(receipt);
 }
 
 void CQorCoreClient::OnEnded(unsigned nGeneration, CXmppSession::EndReason reason)

@@ -17,8 +17,11 @@
 //
 // Every event is raised from the session's thread through CQorEventHub, which hands it to the
 // sinks on the program's user-interface thread. A session that was replaced or stopped raises
-// nothing more.
+// nothing more. What the contacts' clients and the server say in standard XMPP (the roster,
+// presence, receipts, markers, nudges) goes through CXmppContactEvents, which also answers an
+// arriving message's receipt request and writes the read marker of a message the user opened.
 #include "platform/QorCore/IQorMsg.h"
+#include "standin/QorCore/CXmppContactEvents.h"
 #include "standin/QorCore/CXmppSession.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
 #include <memory>
@@ -56,6 +59,9 @@ public:
     void SetStatus(long nStatus, const std::wstring& strText);
     // Sends a message to each of its receivers; false when not signed in or it has none.
     bool Send(IQorMsg* pMsg);
+    // The user opened the message of this key (IQorMsg::MsgKey): its sender gets the read marker
+    // it asked for. False when none is owed or the session is not signed in.
+    bool MarkOpened(const std::wstring& strMsgKey);
     bool IsOnline();
 
 private:
@@ -73,6 +79,8 @@ private:
     void OnStanza(unsigned nGeneration, const CXmlElement& stanza);
     void OnEnded(unsigned nGeneration, CXmppSession::EndReason reason);
     std::string CurrentPresence();
+    // Sends a stanza on the current session, when there is one; false otherwise.
+    bool SendOnSession(const std::string& xml);
 
     std::mutex m_lock;
     unsigned m_nGeneration = 0;
@@ -86,4 +94,5 @@ private:
     long m_nStatus = 3;
     std::wstring m_strStatusText;
     unsigned m_nMessageId = 0;
+    CXmppContactEvents m_contacts;
 };

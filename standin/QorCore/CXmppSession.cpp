@@ -584,7 +584,9 @@ bool CXmppSession::FetchRoster()
     iq.AddChild("query", kRosterNs);
     if (!Request(iq))
         return false;
+    // The roster itself is the owner's to keep.
     Tell([&] {
+        m_events.OnStanza(*m_pStanza);
         m_events.OnStage(STAGE_CONTACTS);
         m_events.OnStage(STAGE_ALMOST);
     });
@@ -607,10 +609,10 @@ void CXmppSession::ReadLoop()
                                                                       : END_LOST;
                 break;
             }
-            if (st.Name() == "iq" && st.Ns() == kClientNs) {
+            // An iq the session answers is told as well: the owner keeps the roster its pushes
+            // change, and hears the answers to its own requests.
+            if (st.Name() == "iq" && st.Ns() == kClientNs)
                 AnswerIq(st);
-                continue;
-            }
             Tell([&] { m_events.OnStanza(st); });
             continue;
         }
@@ -657,7 +659,7 @@ bool CXmppSession::AnswerIq(const CXmlElement& iq)
     if (iq.Child("ping", kPingNs)) {
         answer.SetAttr("type", "result");
     } else if (iq.Child("query", kRosterNs) && type == "set") {
-        answer.SetAttr("type", "result"); // roster pushes are acknowledged; the roster is not kept
+        answer.SetAttr("type", "result"); // roster pushes are acknowledged; the owner keeps the roster
     } else {
         answer.SetAttr("type", "error");
         CXmlElement& err = answer.AddChild("error");

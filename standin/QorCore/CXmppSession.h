@@ -86,6 +86,8 @@ public:
         virtual void OnOnline(const std::string& strFullJid) = 0;
         // The sign-in failed before OnOnline; bRetry when trying again later may help.
         virtual void OnFailed(bool bRetry, int nError) = 0;
+        // A stanza of the server: the roster the sign-in fetched (before OnOnline), then every
+        // stanza once signed in, the iqs the session answers itself included.
         virtual void OnStanza(const CXmlElement& stanza) = 0;
         virtual void OnEnded(EndReason reason) = 0;
 

@@ -1,8 +1,11 @@
 #include "standin/QorCore/CXmppStanzaMap.h"
 #include "framework/CString.h"
+#include "platform/QorCore/QorCoreIds.h"
 #include "standin/QorCore/CQorCmdObject.h"
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CQorMsgObject.h"
+#include "standin/QorCore/CXmppContactEvents.h"
+#include "standin/QorCore/CXmppJid.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,12 +55,6 @@ bool SameDomain(const std::string& a, const std::string& b)
     return CString(CXmppStanzaMap::Wide(a).c_str()).CompareNoCase(CXmppStanzaMap::Wide(b).c_str()) == 0;
 }
 
-std::string BareJid(const std::string& jid)
-{
-    const size_t slash = jid.find('/');
-    return slash == std::string::npos ? jid : jid.substr(0, slash);
-}
-
 // Fills a command object from <command/>: <int>n</int>, <str>text</str>, <field name=''>v</field>.
 IQorCmd* MakeCommand(const CXmlElement& command)
 {
@@ -79,7 +76,7 @@ IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::s
     static const CXmlElement kNone;
     const CXmlElement& x = ext ? *ext : kNone;
     CQorMsgObject* pMsg = new CQorMsgObject;
-    const std::wstring sender = CXmppStanzaMap::JidToAccount(BareJid(st.Attr("from")), strOwnDomain);
+    const std::wstring sender = CXmppStanzaMap::JidToAccount(CXmppJid::Bare(st.Attr("from")), strOwnDomain);
     pMsg->put_Sender(Bstr(sender));
     pMsg->put_SenderName(x.HasAttr("sender-name") ? Bstr(x.Attr("sender-name")) : Bstr(sender));
     pMsg->put_Subject(Bstr(st.ChildText("body", kClientNs)));
@@ -96,7 +93,9 @@ IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::s
     pMsg->put_ExtraNumber(ToLong(x.Attr("extra-number")));
     pMsg->put_TalkID(Bstr(x.Attr("talk-id")));
     pMsg->put_TalkName(Bstr(x.Attr("talk-name")));
-    pMsg->put_MsgKey(Bstr(x.Attr("key")));
+    // The key is the core's own way back to the message when the user opens it: a sender's
+    // key means nothing here.
+    pMsg->put_MsgKey(Bstr(CXmppContactEvents::MarkerKey(st)));
     pMsg->put_ContentType(Bstr(x.Attr("content-type")));
     pMsg->put_ExtraPair(Bstr(x.Attr("extra-pair")));
     pMsg->put_Text3(Bstr(x.Attr("text3")));
@@ -201,6 +200,11 @@ std::wstring CXmppStanzaMap::StampToSendTime(const std::string& stamp)
     ft.dwHighDateTime = v.HighPart;
     if (!::FileTimeToSystemTime(&ft, &st))
         return std::wstring();
+    return TimeText(st);
+}
+
+std::wstring CXmppStanzaMap::TimeText(const SYSTEMTIME& st)
+{
     wchar_t buf[32];
     swprintf(buf, 32, L"%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
     return buf;
@@ -210,9 +214,7 @@ std::wstring CXmppStanzaMap::NowSendTime()
 {
     SYSTEMTIME st;
     ::GetSystemTime(&st);
-    wchar_t buf[32];
-    swprintf(buf, 32, L"%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
-    return buf;
+    return TimeText(st);
 }
 
 bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain, ITarget& target)
@@ -313,9 +315,10 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
         ::SysFreeString(value);
     }
 
-    std::string id = Utf8(Text(pMsg, &IQorMsg::get_MsgID));
-    if (id.empty())
-        id = strFallbackId;
+    const std::string id = StanzaId(pMsg, strFallbackId);
+    // A person's message asks for its delivery receipt and read marker (XEP-0184, XEP-0333).
+    const long type = Number(pMsg, &IQorMsg::get_MsgType);
+    const bool person = type != kQorMsgTypeGroup && type != kQorMsgTypeGroupOpt;
     const std::string body = Utf8(Text(pMsg, &IQorMsg::get_Subject));
     const std::string extXml = ext.ToXml(kClientNs);
     for (const std::string& jid : to) {
@@ -323,6 +326,10 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
         message.SetAttr("type", "chat").SetAttr("to", jid).SetAttr("id", id);
         if (!body.empty())
             message.AddChild("body").SetText(body);
+        if (person) {
+            message.AddChild("request", CXmppContactEvents::kReceiptsNs);
+            message.AddChild("markable", CXmppContactEvents::kMarkersNs);
+        }
         std::string xml = message.ToXml(kClientNs);
         // The extension goes in just before the closing tag.
         if (xml.size() > 2 && xml.compare(xml.size() - 2, 2, "/>") == 0)
@@ -332,6 +339,12 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
         out.push_back(xml);
     }
     return out;
+}
+
+std::string CXmppStanzaMap::StanzaId(IQorMsg* pMsg, const std::string& strFallbackId)
+{
+    const std::string id = pMsg ? Utf8(Text(pMsg, &IQorMsg::get_MsgID)) : std::string();
+    return id.empty() ? strFallbackId : id;
 }
 
 bool CXmppStanzaMap::IsInvisible(int nStatus)

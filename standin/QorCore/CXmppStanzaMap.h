@@ -4,7 +4,8 @@
 // A message is a <message/> whose <body/> is the message's subject (the text a person typed);
 // every field of the core's message that XMPP has no place for (type, flags, the talk, keys,
 // the rich content, receivers, files, items, properties) rides in one element of our own,
-// <msg xmlns='urn:korvel:core:0'/>. A command (an application command, a notification) is a
+// <msg xmlns='urn:korvel:core:0'/>; a person's message also asks for its delivery receipt and
+// read marker (CXmppContactEvents). A command (an application command, a notification) is a
 // <message/> holding <command xmlns='urn:korvel:core:0' name='...'/> with its integer and text
 // arguments and named fields; only the server gives commands. The status is presence, its exact
 // number in <status/> of the same namespace (invisible is the unavailable presence). Accounts
@@ -41,6 +42,8 @@ public:
     // strFallbackId is the stanza id when the message has no id of its own.
     static std::vector<std::string> MessageStanzas(IQorMsg* pMsg, const std::string& strOwnDomain,
                                                    const std::string& strFallbackId);
+    // The id those stanzas go out under: the message's own, else strFallbackId.
+    static std::string StanzaId(IQorMsg* pMsg, const std::string& strFallbackId);
     // The statuses of the core: 3 online, 4 busy, 5 away, 6 invisible, 7 away by idle time,
     // 8 do not disturb (no popups).
     enum { kStatusInvisible = 6 };
@@ -60,4 +63,6 @@ public:
     static std::wstring StampToSendTime(const std::string& stamp);
     // The current UTC time in the core's form.
     static std::wstring NowSendTime();
+    // A time in the core's form.
+    static std::wstring TimeText(const SYSTEMTIME& st);
 };

@@ -18,8 +18,8 @@ const char* const FakeXmppServer::kHeader =
     "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
     " from='localhost' id='s1' version='1.0'>";
 
-FakeXmppServer::FakeXmppServer(Script script)
-    : m_script(std::move(script)), m_server([this](SOCKET s) { Handle(s); })
+FakeXmppServer::FakeXmppServer(Script script, std::string rosterItems)
+    : m_script(std::move(script)), m_strRosterItems(std::move(rosterItems)), m_server([this](SOCKET s) { Handle(s); })
 {
 }
 
@@ -53,7 +53,9 @@ void FakeXmppServer::Handle(SOCKET s)
                         "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>ann@localhost/Korvel</jid></bind></iq>"))
         return;
     in.clear();
-    if (!RecvUntil(s, in, "</iq>") || !SendAll(s, "<iq type='result' id='" + IdOf(in) + "'/>"))
+    if (!RecvUntil(s, in, "</iq>") ||
+        !SendAll(s, "<iq type='result' id='" + IdOf(in) + "'><query xmlns='jabber:iq:roster'>" + m_strRosterItems +
+                        "</query></iq>"))
         return;
     Session session(s);
     if (m_script)

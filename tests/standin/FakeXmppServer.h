@@ -1,8 +1,8 @@
 #pragma once
 // A scripted XMPP server on loopback for the core's tests: it signs any client in (PLAIN, which
-// the core uses only with a server on this machine), binds it, answers its roster request, and
-// then plays the test's script on the connection, on its own thread. The connection closes
-// when the script returns.
+// the core uses only with a server on this machine), binds it, answers its roster request (with
+// the roster it was given), and then plays the test's script on the connection, on its own
+// thread. The connection closes when the script returns.
 #include "tests/support/LoopbackServer.h"
 #include <atomic>
 #include <functional>
@@ -31,7 +31,8 @@ public:
     };
     using Script = std::function<void(Session&)>;
 
-    explicit FakeXmppServer(Script script);
+    // rosterItems: the <item/>s of the roster the client gets when it asks (none by default).
+    explicit FakeXmppServer(Script script, std::string rosterItems = std::string());
     bool Ok() const { return m_server.Ok(); }
     int Port() const { return m_server.Port(); }
     int Connections() const { return m_server.Connections(); }
@@ -46,6 +47,7 @@ private:
     void Handle(SOCKET s);
 
     Script m_script;
+    std::string m_strRosterItems;
     std::atomic<int> m_nDone{0};
     mutable std::mutex m_lock;
     std::string m_strLastReceived;

@@ -1,15 +1,18 @@
 // The core's console signed in to a scripted server on loopback, as the program uses it: the
 // status goes out as presence once per change (invisible as no presence at all), a server that
 // announced its shutdown is not signed in to again at once, a send that blocks holds up
-// neither a sign-out nor the program, and the proxy carries the sign-in and its repair, its
-// absence meaning no connection at all.
+// neither a sign-out nor the program, the proxy carries the sign-in and its repair, its absence
+// meaning no connection at all, and what the contacts' clients say in standard XMPP comes to the
+// program as the core's notices while the client answers with receipts and markers.
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorConsole.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
+#include "standin/QorCore/CXmppContactEvents.h"
 #include "standin/QorCore/CXmppStreamParser.h"
 #include "tests/standin/CoreTestObjects.h"
 #include "tests/standin/EventSink.h"
 #include "tests/standin/FakeXmppServer.h"
+#include "tests/standin/XmppStanzaTools.h"
 #include "tests/standin/XmppStreamRecorder.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
@@ -80,6 +83,10 @@ protected:
     {
         return std::find(EventSink::events.begin(), EventSink::events.end(), L"core:11:" + state) !=
                EventSink::events.end();
+    }
+    static int Count(const std::wstring& event)
+    {
+        return static_cast<int>(std::count(EventSink::events.begin(), EventSink::events.end(), event));
     }
     bool WaitState(const std::wstring& state)
     {
@@ -230,6 +237,54 @@ TEST_F(XmppClient, TheProxyCarriesTheSignInAndItsRepairAndAProxyThatIsGoneMeansN
     EXPECT_EQ(server.Connections(), 3);
     EXPECT_EQ(proxy.Targets().size(), 2u);
     console->Logout(); // before the server goes, which waits for its client to leave
+}
+
+TEST_F(XmppClient, ContactsOnlineReceiptsAndMarkersTravelOverTheConnection)
+{
+    const std::string kIncoming = "<message from='bob@localhost/peer' id='b1' type='chat'><body>hi</body>"
+                                  "<request xmlns='urn:xmpp:receipts'/><markable xmlns='urn:xmpp:chat-markers:0'/>"
+                                  "</message>";
+    std::atomic<bool> receiptBack{false}, markerBack{false};
+    FakeXmppServer server(
+        [&](FakeXmppServer::Session& s) {
+            // The client's request after its first presence: bob's presence before the answer
+            // is one of those already online, carol's after it comes online.
+            if (!s.ReadUntil("urn:xmpp:ping"))
+                return;
+            const std::string& got = s.Received();
+            const size_t at = got.find("id='burst-");
+            const std::string id = got.substr(at + 4, got.find('\'', at + 4) - at - 4);
+            s.Send("<presence from='bob@localhost/peer'/><iq type='result' id='" + id +
+                   "' from='localhost'/><presence from='carol@localhost/x'/>" + kIncoming);
+            receiptBack = s.ReadUntil("<received xmlns='urn:xmpp:receipts' id='b1'/>");
+            markerBack = s.ReadUntil("<displayed xmlns='urn:xmpp:chat-markers:0' id='b1'/>");
+            // The user's message to bob, which bob's client receives.
+            if (s.ReadUntil("id='s1'"))
+                s.Send("<message from='bob@localhost/peer'><received xmlns='urn:xmpp:receipts' id='s1'/></message>");
+            s.ReadToEnd();
+        },
+        "<item jid='bob@localhost' name='Bob' subscription='both'/>"
+        "<item jid='carol@localhost' name='Carol' subscription='both'/>");
+    ASSERT_TRUE(SignIn(server, 3));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Count(L"core:10:hi") == 1; }, 6000));
+    EXPECT_EQ(Count(L"core:12:C_ROSTER"), 1);
+    EXPECT_EQ(Count(L"app:12:C_ONLINEINFORM"), 1); // carol's, not bob's
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return receiptBack.load(); }, 6000)) << "the delivery receipt of b1";
+
+    // The user opens bob's message: his client gets the read marker, by the message's key.
+    auto incoming = ParseStanza(kIncoming);
+    BSTR out = nullptr;
+    EXPECT_EQ(S_OK, console->OpenMsg(Bstr(L"b1"), Bstr(CXmppStanzaMap::Wide(CXmppContactEvents::MarkerKey(*incoming))), &out));
+    ::SysFreeString(out);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return markerBack.load(); }, 6000)) << "the read marker of b1";
+
+    IQorMsg* msg = NewMsg(L"see you");
+    ASSERT_NE(msg, nullptr);
+    msg->put_MsgID(Bstr(L"s1"));
+    msg->AddReceiver(Bstr(L"bob"), Bstr(L"Bob"));
+    EXPECT_EQ(S_OK, console->SendMsg(msg));
+    msg->Release();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Count(L"app:12:C_SENDMSGOK") == 1; }, 6000));
 }
 
 } // namespace

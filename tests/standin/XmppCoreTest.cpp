@@ -10,6 +10,7 @@
 #include "standin/QorCore/CXmppSession.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
 #include "standin/QorCore/CXmppStreamParser.h"
+#include "tests/standin/XmppStanzaTools.h"
 #include "tests/standin/XmppStreamRecorder.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,56 +150,6 @@ TEST(XmppStreamParser, RefusesDocumentTypesMalformedXmlAndOtherRoots)
     }
 }
 
-std::unique_ptr<CXmlElement> ParseStanza(const std::string& xml)
-{
-    XmppStreamRecorder rec;
-    CXmppStreamParser parser(rec);
-    const std::string s = "<stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'>" + xml;
-    EXPECT_TRUE(parser.Feed(s.data(), s.size())) << parser.Error();
-    EXPECT_EQ(rec.stanzas.size(), 1u);
-    return rec.stanzas.empty() ? nullptr : std::move(rec.stanzas[0]);
-}
-
-std::wstring Text(IQorMsg* p, HRESULT (STDMETHODCALLTYPE IQorMsg::*get)(BSTR*))
-{
-    BSTR b = nullptr;
-    (p->*get)(&b);
-    std::wstring s = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
-    ::SysFreeString(b);
-    return s;
-}
-
-long Number(IQorMsg* p, HRESULT (STDMETHODCALLTYPE IQorMsg::*get)(long*))
-{
-    long n = -1;
-    (p->*get)(&n);
-    return n;
-}
-
-// What MapInbound raised: each event with its sink, and the objects (kept alive).
-class EventRecorder : public CXmppStanzaMap::ITarget {
-public:
-    ~EventRecorder()
-    {
-        for (auto& m : msgs)
-            m.second->Release();
-        for (auto& c : cmds)
-            std::get<2>(c)->Release();
-    }
-    void OnMessage(int nSink, IQorMsg* pMsg) override
-    {
-        pMsg->AddRef();
-        msgs.emplace_back(nSink, pMsg);
-    }
-    void OnCommand(int nSink, bool bNotice, IQorCmd* pCmd) override
-    {
-        pCmd->AddRef();
-        cmds.emplace_back(nSink, bNotice, pCmd);
-    }
-    std::vector<std::pair<int, IQorMsg*>> msgs;
-    std::vector<std::tuple<int, bool, IQorCmd*>> cmds;
-};
-
 TEST(XmppStanzaMap, AChatMessageBecomesTheCoreMessageForBothSinks)
 {
     auto st = ParseStanza("<message from='bob@localhost/peer' type='chat' id='m7'><body>Hi Ann</body>"
@@ -223,7 +174,7 @@ TEST(XmppStanzaMap, AChatMessageBecomesTheCoreMessageForBothSinks)
     EXPECT_EQ(Text(m, &IQorMsg::get_TalkID), L"t1");
     EXPECT_EQ(Text(m, &IQorMsg::get_TalkName), L"Team");
     EXPECT_EQ(Text(m, &IQorMsg::get_ExtraPair), L"a;b");
-    EXPECT_EQ(Text(m, &IQorMsg::get_MsgKey), L"k9");
+    EXPECT_TRUE(Text(m, &IQorMsg::get_MsgKey).empty()); // a sender's key is nothing to the core
     EXPECT_EQ(Text(m, &IQorMsg::get_Content), L"<KTF/>");
     long items = 0;
     m->ItemCount(0, &items);

@@ -1,7 +1,7 @@
 #pragma once
 // What a session told, in order and as text ("stage 1", "online", "failed 943 retry",
 // "stanza hello", "ended 2"), written on the session's thread and waited for on the test's.
-// Optionally it runs out of memory at the first stanza it is told.
+// Optionally it runs out of memory at the first message it is told.
 #include "standin/QorCore/CXmppSession.h"
 #include <functional>
 #include <mutex>
@@ -24,7 +24,7 @@ public:
     }
     void OnStanza(const CXmlElement& stanza) override
     {
-        if (failAtStanza)
+        if (failAtStanza && stanza.Name() == "message")
             throw std::bad_alloc();
         Note("stanza " + stanza.ChildText("body"));
     }
