@@ -3,7 +3,8 @@
 // message database and creates the tables the message centre reads.
 //
 // Tables made by InitDBTable (every column the message centre reads, plus a few of the
-// library's own: Col_SourceMsgID, Col_Source, qor_Talk_Log):
+// library's own: Col_SourceMsgID, Col_Source, Col_MsgKey, Col_RecvLogin of qor_Msg_Recv,
+// qor_Talk_Log; a database of an earlier version gets the columns it lacks):
 //   qor_Msg, qor_Msg_Content, qor_Msg_Attach, qor_Msg_Recv, qor_Msg_UnRead,
 //   Qor_Talk, qor_Talk_Msg, qor_Talk_AttachMent, qor_Talk_Log
 #include "platform/QorDB/CYqConnect.h"
@@ -37,7 +38,8 @@ public:
     // source: 0 view-library download, 1 body file transfer, 2 not available.
     bool AddMsgAttach(LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR pszLocalPath, int nSource);
     // An empty open date stores "2000-01-01 12:00:00", the mark of a receipt not yet opened.
-    bool AddMsgRecv(LPCWSTR pszMsgID, LPCWSTR pszRecvName, LPCWSTR pszOpenDate);
+    // pszRecvLogin: the receiver's account, by which the receiver's read marker finds the row.
+    bool AddMsgRecv(LPCWSTR pszMsgID, LPCWSTR pszRecvName, LPCWSTR pszOpenDate, LPCWSTR pszRecvLogin = L"");
     bool AddUnread(LPCWSTR pszMsgID, LPCWSTR pszRecvLogin, int nFavourite);
     // The user has read the message: its unread mark goes, and a received message still marked
     // unread (read state 0) becomes read (2). False when a statement failed.

@@ -15,6 +15,7 @@ struct QorMsgRecord {
     int attachCount = 0, readState = 0, needConfirm = 0, msgFlag = 0;
     CString appCommand;    // Col_XXAppCommand
     CString sourceMsgID;   // the message whose attachments this one carries ("" = itself)
+    CString msgKey;        // Col_MsgKey: a received message's key for its read marker, "" once sent
 };
 
 struct QorMsgBody {

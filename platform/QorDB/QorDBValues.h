@@ -9,10 +9,11 @@ namespace QorDbValues {
 constexpr int kFolderReceived = 1;
 constexpr int kFolderSent = 2;
 // qor_Msg.Col_ReadState: a received message not read yet, and read; a sent message waiting for
-// its receipts (the other waiting state is kStateUnread's 0).
+// its receipts (the other waiting state is kStateUnread's 0), and one every receiver has opened.
 constexpr int kStateUnread = 0;
 constexpr int kStateRead = 2;
 constexpr int kStateWaiting = 4;
+constexpr int kStateOpened = 1;
 // Qor_Talk.Col_Type: meetings (the only kind with a creator) and the two kinds of discussion.
 constexpr int kTalkMeeting = 1;
 constexpr int kTalkDiscussion = 2;

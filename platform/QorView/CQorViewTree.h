@@ -4,7 +4,8 @@
 // data, owned by the tree. A department or group whose members are not loaded yet shows one
 // empty placeholder child; expanding it asks the tree's owner window for them with
 // WM_QORVIEW_TREE_EXPANDING (wParam the item, lParam the tree), and the view manager fills them
-// in (ReqLoadGroupChild).
+// in (ReqLoadGroupChild). Choosing a person sends the owner WM_QORVIEW_SHOW_PERSON with the
+// person's id.
 #include "framework/CString.h"
 #include "framework/CStringArray.h"
 #include "framework/MessageMap.h"

@@ -30,6 +30,9 @@ public:
     // parent id: the view's top level). A person added to the organisation is a user as well.
     void AddOrgEntry(const CString& strViewID, const CString& strParentID, const CQorUserItem& entry);
     std::vector<CQorUserItem> GetOrgChildren(const CString& strViewID, const CString& strParentID) const;
+    // Forgets the groups and people of a view (the view itself and the users' names stay), so
+    // that they can be added again.
+    void RemoveOrgEntries(const CString& strViewID);
     void AddView(const CString& strViewID, int nType, const CString& strName);
     void RemoveAll();
 

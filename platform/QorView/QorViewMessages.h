@@ -18,6 +18,8 @@ enum QorViewMessage : UINT {
 
 // From the library's controls to the window that owns them.
 enum QorViewControlMessage : UINT {
+    WM_QORVIEW_SHOW_PERSON = WM_USER + 114,    // a person was chosen in a tree of people (lParam:
+                                               // the person's id string, lent for the call)
     WM_QORVIEW_TREE_EXPANDING = WM_USER + 505, // a tree item whose children are not loaded yet
                                                // opens (wParam: the item, lParam: the CQorViewTree)
     WM_QORVIEW_RELAYOUT = WM_USER + 1000,      // the splitter moved the panes beside it: re-place

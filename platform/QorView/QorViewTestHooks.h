@@ -64,7 +64,8 @@ void SetSelectedFolder(const std::wstring& folder);
 // server's web host): GET /file/<message id>%2F<file name>.
 void SetAttachServer(const std::wstring& host);
 
-// The recent contacts GetRecentContacts answers ("id,name;id,name"; default none).
+// The recent contacts GetRecentContacts answers ("id,name;id,name") in place of the library's own
+// (those the user exchanged messages with); an empty text goes back to those.
 void SetRecentContacts(const std::wstring& text);
 
 // Whether the signed-in user may receive files (HaveReceiveFileACE; default yes).

@@ -13,7 +13,7 @@ const wchar_t kSchema[] =
     L" Col_RecvLogin TEXT DEFAULT '', Col_RecvName TEXT DEFAULT '', Col_Subject TEXT DEFAULT '',"
     L" Col_SendDate TEXT DEFAULT '', Col_AttachCount INTEGER DEFAULT 0, Col_ReadState INTEGER DEFAULT 0,"
     L" Col_NeedConfirm INTEGER DEFAULT 0, Col_MSGFlag INTEGER DEFAULT 0, Col_XXAppCommand TEXT DEFAULT '',"
-    L" Col_SourceMsgID TEXT DEFAULT '');"
+    L" Col_SourceMsgID TEXT DEFAULT '', Col_MsgKey TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Msg_Content ("
     L" Col_MSGID TEXT NOT NULL, Col_ContentType TEXT DEFAULT '', Col_ContentSize INTEGER DEFAULT 0,"
     L" Col_Content BLOB DEFAULT '', Col_Content_Text TEXT DEFAULT '');"
@@ -21,7 +21,8 @@ const wchar_t kSchema[] =
     L" Col_MSGID TEXT NOT NULL, Col_FileName TEXT DEFAULT '', Col_LocalPath TEXT DEFAULT '',"
     L" Col_Source INTEGER DEFAULT 0);"
     L"CREATE TABLE IF NOT EXISTS qor_Msg_Recv ("
-    L" Col_MSGID TEXT NOT NULL, Col_RecvName TEXT DEFAULT '', Col_OpenDate TEXT DEFAULT '2000-01-01 12:00:00');"
+    L" Col_MSGID TEXT NOT NULL, Col_RecvName TEXT DEFAULT '', Col_OpenDate TEXT DEFAULT '2000-01-01 12:00:00',"
+    L" Col_RecvLogin TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Msg_UnRead ("
     L" Col_ID TEXT DEFAULT '', Col_RecvLogin TEXT DEFAULT '', Col_Favourite INTEGER DEFAULT 0);"
     L"CREATE TABLE IF NOT EXISTS Qor_Talk ("
@@ -58,6 +59,25 @@ const wchar_t kSchema[] =
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Attach ON qor_Talk_AttachMent (Col_MsgID);"
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Log ON qor_Talk_Log (Col_TalkID);";
 
+// Columns of the library's own that a database made by an earlier version lacks.
+const struct {
+    const wchar_t* table;
+    const wchar_t* column;
+} kLaterColumns[] = {
+    {L"qor_Msg", L"Col_MsgKey"},        // a received message's key for its read marker
+    {L"qor_Msg_Recv", L"Col_RecvLogin"}, // the account of a receipt's receiver
+};
+
+bool HasColumn(CYqConnect* pConnect, const wchar_t* table, const wchar_t* column)
+{
+    SqlStatement st(pConnect, CString(L"PRAGMA table_info(") + table + L")");
+    while (st.Step()) {
+        if (st.Text(1).CompareNoCase(column) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CQorMsgDBMgr::CQorMsgDBMgr() = default;
@@ -86,7 +106,13 @@ bool CQorMsgDBMgr::InitDBTable()
 {
     if (!m_connect.BeginTrans())
         return false;
-    if (!m_connect.Execute(kSchema)) {
+    bool ok = m_connect.Execute(kSchema);
+    for (const auto& later : kLaterColumns) {
+        if (ok && !HasColumn(&m_connect, later.table, later.column))
+            ok = m_connect.Execute(CString(L"ALTER TABLE ") + later.table + L" ADD COLUMN " + later.column +
+                                   L" TEXT DEFAULT ''");
+    }
+    if (!ok) {
         m_connect.RollbackTrans();
         return false;
     }
@@ -134,10 +160,10 @@ bool CQorMsgDBMgr::AddMsg(const QorMsgRecord& m)
     return SqlStatement::Execute(&m_connect,
         L"INSERT INTO qor_Msg (Col_ID, Col_Type, Col_FolderName, Col_MsgFolder, Col_Sender, Col_SenderName,"
         L" Col_RecvLogin, Col_RecvName, Col_Subject, Col_SendDate, Col_AttachCount, Col_ReadState,"
-        L" Col_NeedConfirm, Col_MSGFlag, Col_XXAppCommand, Col_SourceMsgID)"
-        L" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
+        L" Col_NeedConfirm, Col_MSGFlag, Col_XXAppCommand, Col_SourceMsgID, Col_MsgKey)"
+        L" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)",
         m.id, m.type, m.folderName, m.msgFolder, m.sender, m.senderName, m.recvLogin, m.recvName, m.subject,
-        m.sendDate, m.attachCount, m.readState, m.needConfirm, m.msgFlag, m.appCommand, m.sourceMsgID);
+        m.sendDate, m.attachCount, m.readState, m.needConfirm, m.msgFlag, m.appCommand, m.sourceMsgID, m.msgKey);
 }
 
 bool CQorMsgDBMgr::AddMsgContent(LPCWSTR pszMsgID, const QorMsgBody& body)
@@ -160,11 +186,12 @@ bool CQorMsgDBMgr::AddMsgAttach(LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR p
         pszMsgID, pszFileName, pszLocalPath, nSource);
 }
 
-bool CQorMsgDBMgr::AddMsgRecv(LPCWSTR pszMsgID, LPCWSTR pszRecvName, LPCWSTR pszOpenDate)
+bool CQorMsgDBMgr::AddMsgRecv(LPCWSTR pszMsgID, LPCWSTR pszRecvName, LPCWSTR pszOpenDate, LPCWSTR pszRecvLogin)
 {
     return SqlStatement::Execute(&m_connect,
-        L"INSERT INTO qor_Msg_Recv (Col_MSGID, Col_RecvName, Col_OpenDate) VALUES (?1, ?2, ?3)",
-        pszMsgID, pszRecvName, pszOpenDate && *pszOpenDate ? pszOpenDate : QorDbValues::kNotOpenedDate);
+        L"INSERT INTO qor_Msg_Recv (Col_MSGID, Col_RecvName, Col_OpenDate, Col_RecvLogin) VALUES (?1, ?2, ?3, ?4)",
+        pszMsgID, pszRecvName, pszOpenDate && *pszOpenDate ? pszOpenDate : QorDbValues::kNotOpenedDate,
+        pszRecvLogin ? pszRecvLogin : L"");
 }
 
 bool CQorMsgDBMgr::AddUnread(LPCWSTR pszMsgID, LPCWSTR pszRecvLogin, int nFavourite)

@@ -1,6 +1,10 @@
 #include "platform/QorView/CQorEventMgr.h"
+#include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorView/CQorViewMgr.h"
+#include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMsgInbox.h"
+#include "standin/QorView/CQorReadMarks.h"
 #include "standin/QorView/QorViewState.h"
 
 using namespace qorview_detail;
@@ -51,9 +55,16 @@ BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
     return TRUE;
 }
 
+// The core's notices of the account's contacts: the roster fills the contact view, a receiver's
+// read receipt the receipt's open date.
 BOOL CQorEventMgr::OnQorNteRec(IQorCmd* pNotice)
 {
-    Record(L"CQorEventMgr::OnQorNteRec", CmdName(pNotice));
+    const CString name = CmdName(pNotice);
+    Record(L"CQorEventMgr::OnQorNteRec", name);
+    if (name == kQorNoticeRoster)
+        CQorContactStore::Instance().OnRoster(*CQorViewMgr::Instance(), pNotice);
+    else if (name == kQorNoticeOpened)
+        CQorReadMarks::OnOpenedByReceiver(*CQorViewMgr::Instance(), pNotice);
     return pNotice != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorViewMessages.h"
+#include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMsgStore.h"
 #include "standin/QorView/QorViewState.h"
 
@@ -117,12 +118,14 @@ void CQorMsgInbox::Flush()
         Entry e = m_queue.front();
         m_queue.pop_front();
         if (e.bSent) {
-            CQorMsgStore::StoreSent(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName);
+            if (CQorMsgStore::StoreSent(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName) == CQorMsgStore::kStored)
+                CQorContactStore::Instance().OnMessageKept(*pMgr, e.pMsg, true);
         } else {
             CQorMsgItem item;
             if (CQorMsgStore::StoreReceived(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName, &item, e.strId) ==
                 CQorMsgStore::kStored) {
                 received = true;
+                CQorContactStore::Instance().OnMessageKept(*pMgr, e.pMsg, false);
                 if (item.nMsgType != kQorMsgTypeGroup && item.nMsgType != kQorMsgTypeGroupOpt)
                     item.strPicture = CQorViewBaseFun::GetUserPicFile(item.strSender, pMgr->m_strIdentity);
                 if (HWND hMain = MainWindow())

@@ -9,6 +9,7 @@
 #include "standin/QorView/QorViewState.h"
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace qorview_detail;
@@ -304,9 +305,9 @@ CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CStri
 
 // A person's message: its qor_Msg row (m, with its folder, people and read state set), its body,
 // its files (a received message's not on this machine yet, a sent one's where the user has them)
-// and, received, its unread mark; sent, one receipt per receiver.
+// and, received, its unread mark; sent, one receipt per receiver (account, name).
 CQorMsgStore::Result StoreMsgRows(CQorMsgDBMgr& db, IQorMsg* pMsg, QorMsgRecord& m, const CString& strText,
-                                  const std::vector<CString>& receivers)
+                                  const std::vector<std::pair<CString, CString>>& receivers)
 {
     const bool received = m.msgFolder == QorDbValues::kFolderReceived;
     m.subject = SubjectLine(strText);
@@ -323,8 +324,8 @@ CQorMsgStore::Result StoreMsgRows(CQorMsgDBMgr& db, IQorMsg* pMsg, QorMsgRecord&
             if (!db.AddMsgAttach(m.id, names[i], received ? CString() : paths[i], 0))
                 return false;
         }
-        for (const CString& receiver : receivers) {
-            if (!db.AddMsgRecv(m.id, receiver, L""))
+        for (const auto& receiver : receivers) {
+            if (!db.AddMsgRecv(m.id, receiver.second, L"", receiver.first))
                 return false;
         }
         return !received || db.AddUnread(m.id, L"", 0);
@@ -435,6 +436,8 @@ CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg
     m.recvLogin = strOwnLogin;
     m.recvName = strOwnName;
     m.readState = QorDbValues::kStateUnread;
+    // The core's way back to the message for the read marker its sender asked for.
+    m.msgKey = Text(pMsg, &IQorMsg::get_MsgKey);
     return StoreMsgRows(db, pMsg, m, text, {});
 }
 
@@ -455,8 +458,8 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
     m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, BodyOf(pMsg, text).bytes, &known);
     if (known)
         return kKnown;
-    // The receivers: one receipt each, and the list of them on the message.
-    std::vector<CString> receivers;
+    // The receivers: one receipt each (account, name), and the list of them on the message.
+    std::vector<std::pair<CString, CString>> receivers;
     const long n = Number(pMsg, &IQorMsg::get_ReceiverCount);
     for (long i = 0; i < n; ++i) {
         BSTR account = nullptr, name = nullptr;
@@ -466,7 +469,7 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
             if (!login.IsEmpty()) {
                 m.recvLogin += (m.recvLogin.IsEmpty() ? L"" : L";") + login;
                 m.recvName += (m.recvName.IsEmpty() ? L"" : L";") + shown;
-                receivers.push_back(shown);
+                receivers.emplace_back(login, shown);
             }
         }
         ::SysFreeString(account);

@@ -616,6 +616,11 @@ CString CQorViewBaseFun::LoadStringW(UINT nID)
     return text;
 }
 
+CString qorview_detail::OwnString(UINT nID)
+{
+    return LoadFrom(ThisModule(), nID);
+}
+
 CString CQorViewBaseFun::GetUserStatusStr(int nStatus)
 {
     CString text = LoadFrom(ThisModule(), IDS_QORVIEW_STATUS_BASE + static_cast<UINT>(nStatus));

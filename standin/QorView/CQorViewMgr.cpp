@@ -11,9 +11,11 @@
 #include "platform/QorView/ILinkDataSink.h"
 #include "platform/QorView/CQorViewTree.h"
 #include "platform/QorView/QorViewTestHooks.h"
+#include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMainPanel.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
+#include "standin/QorView/CQorReadMarks.h"
 #include "standin/QorView/QorViewRes.h"
 #include "standin/QorView/QorViewState.h"
 
@@ -166,10 +168,18 @@ void RememberLastAccount(CQorViewMgr* pMgr, const CString& strLoginName, const C
     pMgr->m_strLastPassword = CQorViewBaseFun::IsSavePwd() ? strPassword : CString();
 }
 
-// Messages the user opened (a conversation of the unread tips) are read now.
-void MarkOpened(CQorViewMgr* pMgr, const CStringArray& arMsgIds)
+// Messages the user opened (a conversation of the unread tips) are read now, and their senders
+// get the read markers they asked for.
+void MarkOpened(CQorViewMgr* pMgr, const CStringArray& arMsgKeys, const CStringArray& arMsgIds)
 {
-    if (pMgr->m_pDBMgr && CQorMsgStore::MarkRead(*pMgr->m_pDBMgr, arMsgIds) > 0)
+    if (CQorReadMarks::OnUserOpened(*pMgr, arMsgKeys, arMsgIds) > 0)
+        TellUnreadCount();
+}
+
+// A conversation the user opened shows its unread messages: they are opened.
+void OpenConversation(CQorViewMgr* pMgr, const CString& strSender)
+{
+    if (CQorReadMarks::OnConversationOpened(*pMgr, strSender) > 0)
         TellUnreadCount();
 }
 
@@ -431,6 +441,7 @@ BOOL CQorViewMgr::InitDBTable()
         return FALSE;
     // Messages that came before the database was open are kept now.
     CQorMsgInbox::Instance().Schedule();
+    CQorContactStore::Instance().LoadRecent(*this);
     return TRUE;
 }
 
@@ -463,6 +474,7 @@ void CQorViewMgr::ClearData()
     m_nBusyCount = 0;
     m_nServerAwayMinutes = 0;
     m_mapPendingGroups.clear();
+    CQorContactStore::Instance().Clear(*this);
     m_UserList.RemoveAll();
     SetQorMsg(nullptr);
 }
@@ -539,6 +551,7 @@ BOOL CQorViewMgr::NewChatDlg(const CString& strAccount, const CString& strName, 
                              const CString& strText2, BOOL bShow, BOOL bFlag)
 {
     Record(L"CQorViewMgr::NewChatDlg", Join({strAccount, strName, strText1, strText2, Num(bShow), Num(bFlag)}));
+    OpenConversation(this, strAccount);
     return TRUE;
 }
 
@@ -560,26 +573,27 @@ void CQorViewMgr::DoUnReadChatMsg(const CString& strKey, const CString& strName,
                                   const CStringArray& arMsgIds)
 {
     Record(L"CQorViewMgr::DoUnReadChatMsg", Join({strKey, strName, ArrayText(arMsgKeys), ArrayText(arMsgIds)}));
-    MarkOpened(this, arMsgIds);
+    MarkOpened(this, arMsgKeys, arMsgIds);
 }
 
 void CQorViewMgr::DoUnReadTalkMsg(const CString& strKey, const CString& strName, const CStringArray& arMsgKeys,
                                   const CStringArray& arMsgIds)
 {
     Record(L"CQorViewMgr::DoUnReadTalkMsg", Join({strKey, strName, ArrayText(arMsgKeys), ArrayText(arMsgIds)}));
-    MarkOpened(this, arMsgIds);
+    MarkOpened(this, arMsgKeys, arMsgIds);
 }
 
 void CQorViewMgr::DoUnReadGroupDisMsg(const CString& strKey, const CStringArray& arMsgKeys,
                                       const CStringArray& arMsgIds)
 {
     Record(L"CQorViewMgr::DoUnReadGroupDisMsg", Join({strKey, ArrayText(arMsgKeys), ArrayText(arMsgIds)}));
-    MarkOpened(this, arMsgIds);
+    MarkOpened(this, arMsgKeys, arMsgIds);
 }
 
 void CQorViewMgr::DoUnReadChatFromDB(const CString& strSender, const CString& strSenderName)
 {
     Record(L"CQorViewMgr::DoUnReadChatFromDB", Join({strSender, strSenderName}));
+    OpenConversation(this, strSender);
 }
 
 void CQorViewMgr::DoUnReadGroupFromDB(const CString& strTalkId) { Record(L"CQorViewMgr::DoUnReadGroupFromDB", strTalkId); }
@@ -635,16 +649,19 @@ void CQorViewMgr::GetUserInfo(CWnd* pNotify, const CString& strLogin, const CStr
 }
 
 namespace {
-// The people the user wrote to last, as the library hands them out: "id,name;id,name".
+// The recent contacts a test sets in place of the library's own; none by default.
 std::wstring g_recentContacts;
 } // namespace
 
 void qorview_test::SetRecentContacts(const std::wstring& text) { g_recentContacts = text; }
 
+// The people the user exchanged messages with last, as "id,name;id,name".
 CString CQorViewMgr::GetRecentContacts()
 {
     Record(L"CQorViewMgr::GetRecentContacts");
-    return CString(g_recentContacts.c_str());
+    if (!g_recentContacts.empty())
+        return CString(g_recentContacts.c_str());
+    return CQorContactStore::Instance().RecentText(*this);
 }
 
 BOOL CQorViewMgr::GetSelectedUsers(CStringArray& arFirst, CStringArray& arSecond, BOOL bOption1, BOOL bOption2)

@@ -76,13 +76,22 @@ void CQorViewTree::LoadGroups(const CString& strViewID)
 }
 
 // The owner pane sends the tree its own notifications back; an expanding group whose members
-// are not loaded asks the owner for them.
+// are not loaded asks the owner for them, and a chosen person is told to the owner.
 LRESULT CQorViewTree::OnNotifyReflected(WPARAM, LPARAM lParam)
 {
     auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
     // Notifications of the tree's own children (its tooltip) take their usual way.
     if (!pHdr || pHdr->hwndFrom != m_hWnd)
         return Default();
+    if (pHdr->code == TVN_SELCHANGEDW) {
+        // A person chosen: the owner shows what it keeps of the person (the message centre, the
+        // person's history).
+        const CQorUserItem* pEntry = GetEntry(reinterpret_cast<NMTREEVIEWW*>(lParam)->itemNew.hItem);
+        if (pEntry && pEntry->nType == CQorUserItem::kPerson && m_pOwnerWnd)
+            ::SendMessageW(m_pOwnerWnd->GetSafeHwnd(), WM_QORVIEW_SHOW_PERSON, 0,
+                           reinterpret_cast<LPARAM>(&pEntry->strId));
+        return 0;
+    }
     if (pHdr->code != TVN_ITEMEXPANDINGW)
         return 0;
     auto* pTv = reinterpret_cast<NMTREEVIEWW*>(lParam);

@@ -1,4 +1,5 @@
 #include "platform/QorView/CUserListItem.h"
+#include <algorithm>
 
 const CUserListItem::ViewItem* CUserListItem::FindViewItem(const CString& strViewID) const
 {
@@ -60,6 +61,12 @@ std::vector<CQorUserItem> CUserListItem::GetOrgChildren(const CString& strViewID
             out.push_back(e.item);
     }
     return out;
+}
+
+void CUserListItem::RemoveOrgEntries(const CString& strViewID)
+{
+    m_org.erase(std::remove_if(m_org.begin(), m_org.end(), [&](const OrgEntry& e) { return e.strViewID == strViewID; }),
+                m_org.end());
 }
 
 void CUserListItem::RemoveAll()

@@ -31,6 +31,9 @@
 #define IDS_QORVIEW_ERR_PROXY_AUTH_REFUSED 167
 #define IDS_QORVIEW_ERR_PROXY_DENIED 168
 #define IDS_QORVIEW_ERR_PROXY_TARGET_FAILED 169
+// The contact view the roster makes: its name, and the group of the contacts in no group.
+#define IDS_QORVIEW_CONTACTS 170
+#define IDS_QORVIEW_UNGROUPED 171
 
 // The password prompt
 #define IDD_QORVIEW_CHECK_PASSWORD 200

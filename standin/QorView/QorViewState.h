@@ -12,6 +12,8 @@ namespace qorview_detail {
 
 // QorView.dll's own module: its templates and strings live there, whatever the resource module is.
 HINSTANCE OwnModule();
+// A string of QorView.dll's own (QorViewRes.h); empty when missing.
+CString OwnString(UINT nID);
 // The main window the library tells of its events (the view manager's), or null while it has
 // none that is a window.
 HWND MainWindow();

@@ -15,54 +15,13 @@
 #include "standin/QorCore/CQorMsgObject.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
+#include "tests/standin/CoreMsgBuilder.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A core message as the core hands it over.
-class Msg {
-public:
-    Msg() : m_p(new CQorMsgObject) {}
-    ~Msg() { m_p->Release(); }
-    Msg& Set(HRESULT (STDMETHODCALLTYPE IQorMsg::*set)(BSTR), const wchar_t* value)
-    {
-        BSTR b = ::SysAllocString(value);
-        (m_p->*set)(b);
-        ::SysFreeString(b);
-        return *this;
-    }
-    Msg& File(const wchar_t* path)
-    {
-        BSTR b = ::SysAllocString(path);
-        m_p->AddFile(b);
-        ::SysFreeString(b);
-        return *this;
-    }
-    Msg& Receiver(const wchar_t* account, const wchar_t* name)
-    {
-        BSTR a = ::SysAllocString(account), n = ::SysAllocString(name);
-        m_p->AddReceiver(a, n);
-        ::SysFreeString(a);
-        ::SysFreeString(n);
-        return *this;
-    }
-    IQorMsg* operator->() { return m_p; }
-    operator IQorMsg*() { return m_p; }
-
-private:
-    IQorMsg* m_p;
-};
-
-Msg Chat(const wchar_t* id, const wchar_t* sender, const wchar_t* text)
-{
-    Msg m;
-    m.Set(&IQorMsg::put_MsgID, id).Set(&IQorMsg::put_Sender, sender).Set(&IQorMsg::put_Subject, text);
-    m.Set(&IQorMsg::put_SendTime, L"2026-03-04 10:20:30");
-    return m;
-}
 
 // The owner window of the view library: what it was told.
 struct Told {

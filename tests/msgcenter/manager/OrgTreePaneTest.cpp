@@ -150,6 +150,21 @@ TEST_F(OrgTreePaneTest, OrganisationTreeLoadsDepartmentsAndTheirPeopleOnExpandin
     EXPECT_EQ(static_cast<int>(CQorMsgORGTreeDlg::kEntryPerson), type);
 }
 
+// The user chooses a person in a tree: the history viewer shows that person's history; a
+// department chosen is no person and changes nothing.
+TEST_F(OrgTreePaneTest, ChoosingAPersonInATreeShowsTheirHistory)
+{
+    m_pane.ShowOrgTree();
+    CSysUserTree* pTree = m_pane.GetOrgTree();
+    ASSERT_NE(nullptr, pTree);
+    HTREEITEM hSales = pTree->GetRootItem();
+    pTree->Expand(hSales, TVE_EXPAND);
+    pTree->SelectItem(pTree->GetNextSiblingItem(pTree->GetChildItem(hSales)));
+    EXPECT_EQ(CString(L"bob"), m_host.m_viewer.GetPeerLogin());
+    pTree->SelectItem(pTree->GetNextSiblingItem(hSales));
+    EXPECT_EQ(CString(L"bob"), m_host.m_viewer.GetPeerLogin());
+}
+
 TEST_F(OrgTreePaneTest, ViewTreeSelectsTheNewestRecentContactAndShowsTheirHistory)
 {
     m_pane.SetHideComboInViewMode(true);
