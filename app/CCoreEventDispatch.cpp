@@ -253,6 +253,7 @@ void CCoreEventDispatch::ShowReadReceiptTip(IQorCmd* pCmd)
     const CString strPicture = CQorCoreReader::CmdField(pCmd, L"Picture");
     m_tips.AddReceiptTip(strName, strOpenDate, strSubject, strPicture, nSeconds, nIconId);
     RaiseTip(TRUE);
+    m_owner.OnReadStatesChanged();
 }
 
 void CCoreEventDispatch::ShowSentMsgTip(IQorCmd* pCmd)

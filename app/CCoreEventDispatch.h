@@ -33,6 +33,8 @@ public:
     void OnCoreNotify(IQorCmd* pCmd);
     void OnReceiveMessage(IQorMsg* pMsg);
     void OnServerSignOut(int nReason);
+    // The read receipt's tip; the message centre then shows the receipt's open date (the view
+    // library wrote it from the same notice on its own sink first).
     void ShowReadReceiptTip(IQorCmd* pCmd);
     void ShowSentMsgTip(IQorCmd* pCmd);
 

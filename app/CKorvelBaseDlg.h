@@ -160,6 +160,7 @@ public:
     int GetUnreadCount() override;
     // Writes the unread count into the main panel's toolbar ("" for 0).
     void ShowUnreadCount(int nCount) override;
+    void OnReadStatesChanged() override { m_MsgCenter.RefreshReadStates(); }
     // Marks the user signed in or out (CSignInFlow holds it); the window then repaints and shows
     // the title text only when signed in.
     void SetSignedIn(bool bSignedIn) override { m_SignIn.SetSignedIn(bSignedIn); }

@@ -30,6 +30,12 @@ void CMsgCenterHost::CancelLongTasks()
         m_pCenter->CancelLongTasks();
 }
 
+void CMsgCenterHost::RefreshReadStates()
+{
+    if (m_pCenter)
+        m_pCenter->RefreshReadStates();
+}
+
 void CMsgCenterHost::Close()
 {
     IMsgCenter* pCenter = m_pCenter;

@@ -22,6 +22,8 @@ public:
     void OnCenterGone(IMsgCenter* pCenter);
     // Stops the centre's long tasks, when there is a centre (exit).
     void CancelLongTasks();
+    // A receiver read one of the user's messages: the centre, when there is one, shows it.
+    void RefreshReadStates();
     // Ends the centre (its window, or the object without one) and forgets it.
     void Close();
     // The centre, or null while there is none.

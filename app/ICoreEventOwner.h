@@ -1,8 +1,8 @@
 #pragma once
 // ICoreEventOwner: what the dispatch of the core's events (CCoreEventDispatch) needs of the main
 // window beside the notification manager and the department expansion it is given: the window
-// its own messages go to, the signed-in state, the view tab, the tray image and the unread
-// count. The main window (CKorvelBaseDlg) implements it.
+// its own messages go to, the signed-in state, the view tab, the tray image, the unread
+// count and the message centre's read states. The main window (CKorvelBaseDlg) implements it.
 #include "framework/Platform.h"
 
 class ICoreEventOwner {
@@ -19,6 +19,9 @@ public:
     // Unread messages in the local database, and their count shown in the main panel.
     virtual int GetUnreadCount() = 0;
     virtual void ShowUnreadCount(int nCount) = 0;
+    // A receiver read one of the user's messages (the view library has written it down): the
+    // message centre's lists and read-receipt dialogs show it.
+    virtual void OnReadStatesChanged() = 0;
 
 protected:
     // Never deleted through this interface.

@@ -6,6 +6,7 @@
 #include "framework/ModuleState.h"
 #include "msgcenter/manager/CMsgMgrRequest.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
+#include "msgcenter/titlelist/CMsgReadStateDlg.h"
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
 #include "msgcenter/contacthistory/CQorMsgTitleExDlg.h"
 #include "msgcenter/manager/CQorMsgWebMsgDlg.h"
@@ -152,6 +153,14 @@ void CQorMsgManagerDlg::CancelLongTasks()
         pTitle->CancelLongTask();
     if (CQorMsgTitleExDlg* pHistory = pBase ? pBase->GetTitleExPane() : nullptr)
         pHistory->CancelLongTask();
+}
+
+void CQorMsgManagerDlg::RefreshReadStates()
+{
+    const CQorMsgBaseDlg* pBase = m_views.GetBasePane();
+    if (CQorMsgTitleDlg* pTitle = pBase ? pBase->GetTitlePane() : nullptr)
+        pTitle->RefreshRows();
+    CMsgReadStateDlg::RefreshOpenDialogs();
 }
 
 void CQorMsgManagerDlg::Destroy()

@@ -50,6 +50,7 @@ public:
     HWND GetCenterHwnd() const override { return m_hWnd; }
     bool IsBusy() const override;
     void CancelLongTasks() override;
+    void RefreshReadStates() override;
     void Destroy() override;
 
 // The folder tree (CMsgFolderTree)

@@ -32,6 +32,9 @@ public:
     // Stops the long tasks of its lists at exit; the contact history's worker is waited for, so
     // that the database may close after this.
     virtual void CancelLongTasks() = 0;
+    // Read states changed in the database (a receiver read one of the user's messages): the list
+    // shown and any read-receipt dialog open read them again in place.
+    virtual void RefreshReadStates() = 0;
     // Destroys the window (the object then deletes itself) or, without one, deletes the object.
     virtual void Destroy() = 0;
 

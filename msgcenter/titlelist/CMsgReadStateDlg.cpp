@@ -9,6 +9,7 @@
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,38 @@ BEGIN_MESSAGE_MAP(CMsgReadStateDlg, CQorDlg)
     ON_NOTIFY(LVN_GETDISPINFOW, IDC_READSTATE_LIST, &CMsgReadStateDlg::OnGetDispInfo)
 END_MESSAGE_MAP()
 
-CMsgReadStateDlg::CMsgReadStateDlg(CWnd* pParent) : CQorDlg(IDD_MSG_READSTATE, pParent) {}
+namespace {
 
-CMsgReadStateDlg::~CMsgReadStateDlg() = default;
+// The dialogs that exist (a modal one on the stack of its opener): a receipt that arrives while
+// one is on screen shows in it.
+std::vector<CMsgReadStateDlg*>& Existing()
+{
+    static std::vector<CMsgReadStateDlg*> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+CMsgReadStateDlg::CMsgReadStateDlg(CWnd* pParent) : CQorDlg(IDD_MSG_READSTATE, pParent)
+{
+    Existing().push_back(this);
+}
+
+CMsgReadStateDlg::~CMsgReadStateDlg()
+{
+    std::vector<CMsgReadStateDlg*>& dialogs = Existing();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+}
+
+void CMsgReadStateDlg::RefreshOpenDialogs()
+{
+    for (CMsgReadStateDlg* pDlg : Existing()) {
+        if (::IsWindow(pDlg->GetSafeHwnd()) && pDlg->m_list.GetSafeHwnd()) {
+            pDlg->LoadReceipts();
+            pDlg->m_list.Invalidate();
+        }
+    }
+}
 
 void CMsgReadStateDlg::DoDataExchange(CDataExchange* pDX)
 {

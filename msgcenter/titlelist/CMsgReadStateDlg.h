@@ -1,7 +1,8 @@
 #pragma once
 // CMsgReadStateDlg: which receivers of one sent message have opened it, and when. Modal,
 // created on the stack by the title list, the content pane and the contact history with
-// themselves as parent; it reads qor_Msg_Recv once, when it opens.
+// themselves as parent; it reads qor_Msg_Recv when it opens, and again while it is open
+// whenever a receiver's read receipt arrives (RefreshOpenDialogs).
 #include "framework/CImageList.h"
 #include "controls/CWqMsgListCtrl.h"
 #include "platform/QorView/CQorDlg.h"
@@ -18,6 +19,8 @@ public:
     void SetMsgID(const CString& strMsgID) { m_strMsgID = strMsgID; }
     // The list of receipts, for tests that read it.
     CWqMsgListCtrl& GetList() { return m_list; }
+    // Every read-receipt dialog on screen reads its receipts again.
+    static void RefreshOpenDialogs();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

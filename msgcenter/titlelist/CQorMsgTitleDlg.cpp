@@ -138,6 +138,25 @@ bool CQorMsgTitleDlg::LoadPagedView(UINT nLabelId, const CString& strCount, cons
     return true;
 }
 
+bool CQorMsgTitleDlg::RefreshRows()
+{
+    int total = 0;
+    if (m_bBusy || m_bStaticView || m_strCountQuery.IsEmpty() || !MsgDb::ReadCount(m_strCountQuery, total))
+        return false;
+    const int from = m_cache.GetFrom(), to = m_cache.GetTo();
+    const bool moved = total != m_cache.GetTotal();
+    m_cache.Reset(total);
+    if (m_list.GetSafeHwnd() && moved) {
+        ClearSelection();
+        m_list.SetItemCountEx(total, LVSICF_NOSCROLL);
+    }
+    if (total > 0)
+        CacheMsgTitleData(from, to);
+    if (m_list.GetSafeHwnd())
+        m_list.Invalidate();
+    return true;
+}
+
 bool CQorMsgTitleDlg::IsViewCurrent() const
 {
     if (m_bStaticView || m_strCountQuery.IsEmpty())

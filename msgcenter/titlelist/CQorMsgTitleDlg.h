@@ -39,6 +39,11 @@ public:
                         const CString& strLastDay);
     bool LoadTalkHistory(const CString& strPeer);
     bool LoadUserFolder(const CString& strName);
+    // The view shown is read again in place (its rows' read states changed elsewhere): counted
+    // anew, the rows in sight fetched again, the selection kept unless rows came or went. False
+    // while a long task runs, for a view listed whole (a user folder), or when it cannot be
+    // counted.
+    bool RefreshRows();
 
 // Selected rows
     bool ExportSelected(int nFlag);

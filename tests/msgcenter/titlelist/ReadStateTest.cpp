@@ -1,5 +1,6 @@
 // The read receipts of a sent message: newest receipt row last in the query, first in the list;
-// a receiver who has not opened it shows "not read" without a time; an empty list still opens.
+// a receiver who has not opened it shows "not read" without a time; an empty list still opens;
+// a receipt that arrives while the dialog is open shows in it.
 #include "tests/msgcenter/ReadingFixture.h"
 #include "msgcenter/titlelist/CMsgReadStateDlg.h"
 #include "platform/QorDB/QorDBValues.h"
@@ -84,4 +85,19 @@ TEST_F(ReadStateTest, WithoutReceiptsOrDatabaseTheListIsEmpty)
     Open(L"s1");
     EXPECT_TRUE(dlg.IsWindowVisible()) << "the dialog opens even when the receipts cannot be read";
     EXPECT_EQ(0, dlg.GetList().GetItemCount());
+}
+
+TEST_F(ReadStateTest, AReceiptThatArrivesWhileTheDialogIsOpenShowsInIt)
+{
+    db.AddReceipt(L"s1", L"Bob", QorDbValues::kNotOpenedDate);
+    Open(L"s1");
+    ASSERT_EQ(CQorViewBaseFun::LoadStringW(IDS_RECEIPT_UNREAD), Cell(0, 0));
+    ASSERT_TRUE(db.Connect()->Execute(L"UPDATE qor_Msg_Recv SET Col_OpenDate = '2026-02-03 11:30:00' WHERE Col_MSGID = 's1'"));
+    CMsgReadStateDlg::RefreshOpenDialogs();
+    EXPECT_EQ(CQorViewBaseFun::LoadStringW(IDS_RECEIPT_READ), Cell(0, 0));
+    EXPECT_EQ(CQorViewBaseFun::ToDefaultLocalTime(L"2026-02-03 11:30:00"), Cell(0, 2));
+    // A dialog whose window has gone is left alone.
+    dlg.DestroyWindow();
+    CMsgReadStateDlg::RefreshOpenDialogs();
+    EXPECT_EQ(nullptr, dlg.GetSafeHwnd());
 }

@@ -219,6 +219,35 @@ TEST_F(TitleListTest, ViewsCountTheirRowsAndEmptyTheCache)
     EXPECT_FALSE(label.IsEmpty());
 }
 
+// A receiver reads one of two waiting messages while the view of messages waiting for their
+// receipts is shown: read again in place, the view holds the other; a refresh that changes no row
+// keeps the user's selection.
+TEST_F(TitleListTest, TheWaitingViewReadAgainInPlaceLosesAMessageAllHaveRead)
+{
+    for (const wchar_t* id : {L"s1", L"s2"}) {
+        StoredMsg sent;
+        sent.id = id;
+        sent.folder = 2;
+        sent.readState = 4;
+        sent.subject = id;
+        db.Add(sent);
+    }
+    ASSERT_TRUE(pane.LoadReadStateMsg());
+    testsupport::PumpMessages();
+    ASSERT_EQ(2, pane.GetTotal());
+    Select(0, true);
+    ASSERT_TRUE(pane.RefreshRows());
+    EXPECT_EQ(LVIS_SELECTED, pane.GetList().GetItemState(0, LVIS_SELECTED)) << "nothing moved";
+
+    ASSERT_TRUE(db.Connect()->Execute(L"UPDATE qor_Msg SET Col_ReadState = 1 WHERE Col_ID = 's1'"));
+    ASSERT_TRUE(pane.RefreshRows());
+    testsupport::PumpMessages();
+    EXPECT_EQ(1, pane.GetTotal());
+    EXPECT_EQ(1, pane.GetList().GetItemCount());
+    EXPECT_EQ(CString(L"s2"), Cell(0, 3));
+    EXPECT_EQ(0, pane.GetList().GetSelectedCount());
+}
+
 // Received, a click on row 11; Sent, a click on row 0; Ctrl+A; Delete: exactly the sent
 // messages go. The list asks for rows while it takes the new folder's count (its focused row
 // among them): none of them may come from the received folder.
