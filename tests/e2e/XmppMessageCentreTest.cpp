@@ -15,6 +15,7 @@
 #include "msgcenter/manager/CQorMsgManagerDlg.h"
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
 #include "platform/QorDB/CYqRecordset.h"
+#include "platform/QorResource/MsgCenterResourceIds.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CxDuiToolbar.h"
 #include "tests/app/AppTestSupport.h"
@@ -63,9 +64,10 @@ std::vector<CString> ListedIds(CQorMsgTitleDlg* pTitles)
     return ids;
 }
 
-// Opens the message centre with the signed-in panel's "Messages" button, as the user does; null
-// when it did not open with its title list.
-CQorMsgManagerDlg* OpenMessageCentre(CKorvelBaseDlg* pMain)
+// Opens the message centre with the signed-in panel's "Messages" button, as the user does, and
+// shows its folders; null when it did not open with its title list. pOnContacts tells whether it
+// opened on the user's contacts.
+CQorMsgManagerDlg* OpenMessageCentre(CKorvelBaseDlg* pMain, bool* pOnContacts = nullptr)
 {
     CQorViewMgr* pMgr = CQorViewMgr::Instance();
     HWND hButton = pMgr->m_pKorvelDlg ? testsupport::FindChildByText(pMgr->m_pKorvelDlg->GetSafeHwnd(), L"Messages")
@@ -76,6 +78,10 @@ CQorMsgManagerDlg* OpenMessageCentre(CKorvelBaseDlg* pMain)
     if (!testsupport::PumpUntil([&] { return pMain->GetMsgCenter() != nullptr; }))
         return nullptr;
     auto* pCenter = static_cast<CQorMsgManagerDlg*>(pMain->GetMsgCenter());
+    if (pOnContacts)
+        *pOnContacts = pCenter->GetViews().IsUserViewShown();
+    pCenter->SendMessage(WM_COMMAND, ID_MSG_VIEW_FOLDERS, 0);
+    testsupport::PumpMessages();
     return pCenter->GetBasePane() && pCenter->GetBasePane()->GetTitlePane() ? pCenter : nullptr;
 }
 
@@ -136,9 +142,12 @@ TEST_F(XmppRoad, MessagesOfBothSidesAreKeptAndTheMessageCentreShowsAndExportsThe
     EXPECT_EQ(fromAlice, sent.begin()->second);
     EXPECT_EQ(Utf8(fromAlice), bodies[sent.begin()->first]);
 
-    // The signed-in panel's button opens the centre on the received messages.
-    CQorMsgManagerDlg* pCenter = OpenMessageCentre(m_pDlg);
+    // The signed-in panel's button opens the centre on the user's contacts; the view button's
+    // folder view shows the received messages.
+    bool bOnContacts = false;
+    CQorMsgManagerDlg* pCenter = OpenMessageCentre(m_pDlg, &bOnContacts);
     ASSERT_NE(nullptr, pCenter);
+    EXPECT_TRUE(bOnContacts);
     CQorMsgTitleDlg* pTitles = pCenter->GetBasePane()->GetTitlePane();
     CMsgFolderTree& folders = pCenter->GetFolders();
     EXPECT_EQ(CMsgFolderTree::kReceived, folders.GetImage(folders.Tree().GetSelectedItem()));
