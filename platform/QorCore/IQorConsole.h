@@ -1,9 +1,10 @@
 #pragma once
 // The core component's console (ProgID "QorCore.QorConsole"), the object that holds the
 // server connection. The view manager keeps one and signs in, out and again through it, sets
-// the status and sends; the program calls it by position only: slot 42 opens one message (the
-// core sends its sender the read marker the message's key asks for),
-// slot 103 is told once that the unread messages are loaded.
+// the status and sends, and tells it which of the user's earlier messages still wait for their
+// receivers' read markers; the program calls it by position only: slot 42 opens one message (the
+// core sends its sender the read marker the message's key asks for), slot 103 is told once that
+// the unread messages are loaded.
 // IUnknown (0-2) and IDispatch (3-6) come first; the reserved slots keep the positions.
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorCallback.h"
@@ -22,7 +23,9 @@ struct IQorConsole : public IDispatch {
     // After connection state 17: sign in again quietly; 18 when it worked, 7 when not.
     virtual HRESULT STDMETHODCALLTYPE Repair() = 0; // 12
     virtual HRESULT STDMETHODCALLTYPE SetStatus(long status, BSTR text) = 0; // 13
-    virtual HRESULT STDMETHODCALLTYPE Reserved14() = 0; // 14
+    // A message the user sent before (its id, subject, send time and the receivers who have not
+    // read it yet): their read markers count from now on, those that came before too.
+    virtual HRESULT STDMETHODCALLTYPE ExpectReceipts(IQorMsg* pMsg) = 0; // 14
     virtual HRESULT STDMETHODCALLTYPE Reserved15() = 0; // 15
     virtual HRESULT STDMETHODCALLTYPE Reserved16() = 0; // 16
     virtual HRESULT STDMETHODCALLTYPE Reserved17() = 0; // 17

@@ -5,8 +5,17 @@
 // bound as a statement parameter.
 #include "framework/CString.h"
 #include "framework/CStringArray.h"
+#include <utility>
+#include <vector>
 
 class CYqConnect;
+
+// One of the user's sent messages that waits for read markers: its id, subject and send date, and
+// the receivers (account, name) who have not read it.
+struct QorWaitingMsg {
+    CString id, subject, sendDate;
+    std::vector<std::pair<CString, CString>> receivers;
+};
 
 class CQorContactDB {
 public:
@@ -17,6 +26,9 @@ public:
     // message or receiver, or one that had opened it before), -1 when a statement failed.
     static int SetReceiptOpened(CYqConnect* pConnect, LPCWSTR pszMsgID, LPCWSTR pszRecvLogin, LPCWSTR pszRecvName,
                                 LPCWSTR pszOpenDate);
+    // The newest nMax sent messages still waiting for their receipts (read state 0 or 4) with the
+    // receivers who have not read them, those stored with an account only; newest first.
+    static bool LoadWaitingSent(CYqConnect* pConnect, int nMax, std::vector<QorWaitingMsg>& out);
     // The read-marker keys (Col_MsgKey) of these received messages, each handed out once: a key
     // is cleared as it is taken. The ids of no stored received message go to pUnknownIds (may be
     // null). False when a statement failed.

@@ -111,6 +111,34 @@ HRESULT CQorConsoleObject::SendMsg(IQorMsg* pMsg)
     return m_pClient && m_pClient->Send(pMsg) ? S_OK : S_FALSE;
 }
 
+// Recorded as "id|account,...".
+HRESULT CQorConsoleObject::ExpectReceipts(IQorMsg* pMsg)
+{
+    if (!pMsg) {
+        QorCoreRecord(L"Console.ExpectReceipts", L"");
+        return E_POINTER;
+    }
+    BSTR id = nullptr;
+    pMsg->get_MsgID(&id);
+    std::wstring receivers;
+    long n = 0;
+    pMsg->get_ReceiverCount(&n);
+    for (long i = 0; i < n; ++i) {
+        BSTR account = nullptr, name = nullptr;
+        pMsg->GetReceiver(i, &account, &name);
+        receivers += (i ? L"," : L"") + BstrText(account);
+        ::SysFreeString(account);
+        ::SysFreeString(name);
+    }
+    QorCoreRecord(L"Console.ExpectReceipts", BstrText(id) + L"|" + receivers);
+    ::SysFreeString(id);
+    // The client holds what the core knows of the user's messages for as long as the console lives.
+    if (!m_pClient)
+        m_pClient = std::make_unique<CQorCoreClient>();
+    m_pClient->ExpectReceipts(pMsg);
+    return S_OK;
+}
+
 HRESULT CQorConsoleObject::OpenMsg(BSTR noticeId, BSTR msgKey, BSTR* pResult)
 {
     QorCoreRecord(L"Console.OpenMsg", BstrText(noticeId) + L"|" + BstrText(msgKey));

@@ -20,7 +20,7 @@ public:
     HRESULT STDMETHODCALLTYPE SendMsg(IQorMsg* pMsg) override; // 11
     HRESULT STDMETHODCALLTYPE Repair() override; // 12
     HRESULT STDMETHODCALLTYPE SetStatus(long status, BSTR text) override; // 13
-    HRESULT STDMETHODCALLTYPE Reserved14() override { QorCoreRecord(L"Console.Reserved14", L""); return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ExpectReceipts(IQorMsg* pMsg) override; // 14
     HRESULT STDMETHODCALLTYPE Reserved15() override { QorCoreRecord(L"Console.Reserved15", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved16() override { QorCoreRecord(L"Console.Reserved16", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved17() override { QorCoreRecord(L"Console.Reserved17", L""); return E_NOTIMPL; }

@@ -170,6 +170,12 @@ bool CQorCoreClient::Send(IQorMsg* pMsg)
     return sent;
 }
 
+void CQorCoreClient::ExpectReceipts(IQorMsg* pMsg)
+{
+    HubTarget target;
+    m_contacts.OnSentBefore(pMsg, target);
+}
+
 bool CQorCoreClient::MarkOpened(const std::wstring& strMsgKey)
 {
     const std::string marker = m_contacts.MarkerFor(CXmppStanzaMap::Utf8(strMsgKey));

@@ -59,6 +59,8 @@ public:
     void SetStatus(long nStatus, const std::wstring& strText);
     // Sends a message to each of its receivers; false when not signed in or it has none.
     bool Send(IQorMsg* pMsg);
+    // A message the user sent before: the read markers of its receivers count.
+    void ExpectReceipts(IQorMsg* pMsg);
     // The user opened the message of this key (IQorMsg::MsgKey): its sender gets the read marker
     // it asked for. False when none is owed or the session is not signed in.
     bool MarkOpened(const std::wstring& strMsgKey);

@@ -51,6 +51,20 @@ std::wstring LocalNow()
     return CXmppStanzaMap::TimeText(st);
 }
 
+// When a stanza was sent, as local time: the server's delay stamp of a stanza it kept for a while
+// (XEP-0203), else now.
+std::wstring LocalTimeOf(const CXmlElement& stanza)
+{
+    const CXmlElement* delay = stanza.Child("delay", kDelayNs);
+    const std::wstring utc = delay ? CXmppStanzaMap::StampToSendTime(delay->Attr("stamp")) : std::wstring();
+    SYSTEMTIME st = {}, local = {};
+    if (utc.empty() || swscanf(utc.c_str(), L"%hu-%hu-%hu %hu:%hu:%hu", &st.wYear, &st.wMonth, &st.wDay, &st.wHour,
+                               &st.wMinute, &st.wSecond) != 6 ||
+        !::SystemTimeToTzSpecificLocalTime(nullptr, &st, &local))
+        return LocalNow();
+    return CXmppStanzaMap::TimeText(local);
+}
+
 bool IsUsableId(const std::string& id)
 {
     return !id.empty() && id.size() <= CXmppContactEvents::kMaxId;
@@ -179,12 +193,26 @@ void CXmppContactEvents::OnMessage(const CXmlElement& message, CXmppStanzaMap::I
 {
     const std::string& from = message.Attr("from");
     if (IsPersonMessage(message)) {
-        if (const CXmlElement* receipt = message.Child("received", kReceiptsNs))
-            OnReceiptOrMarker(from, receipt->Attr("id"), CXmppReceiptTracker::kReceived, target);
-        if (const CXmlElement* marker = message.Child("received", kMarkersNs))
-            OnReceiptOrMarker(from, marker->Attr("id"), CXmppReceiptTracker::kReceived, target);
-        if (const CXmlElement* marker = message.Child("displayed", kMarkersNs))
-            OnReceiptOrMarker(from, marker->Attr("id"), CXmppReceiptTracker::kDisplayed, target);
+        const std::wstring when = LocalTimeOf(message);
+        const auto log = [&](const char* what, const std::string& id) {
+            CQorCoreLog::Write(std::string("ignored a ") + what + " from " + CQorCoreLog::Quote(from) + " for " +
+                               CQorCoreLog::Quote(id) + ": no message of that id went to it, or it was settled");
+        };
+        for (const CXmlElement* receipt : {message.Child("received", kReceiptsNs), message.Child("received", kMarkersNs)}) {
+            if (receipt && !OnReceiptOrMarker(from, receipt->Attr("id"), CXmppReceiptTracker::kReceived, when, target))
+                log("receipt", receipt->Attr("id"));
+        }
+        const CXmlElement* marker = message.Child("displayed", kMarkersNs);
+        if (marker && !OnReceiptOrMarker(from, marker->Attr("id"), CXmppReceiptTracker::kDisplayed, when, target)) {
+            log("read marker", marker->Attr("id"));
+            // A contact's marker may be for a message of an earlier run that the program has not
+            // told of yet: kept a while, it settles that message once told.
+            if (m_roster.Find(from) && IsUsableId(marker->Attr("id"))) {
+                m_unsettled.push_back(Unsettled{from, marker->Attr("id"), when});
+                while (m_unsettled.size() > kMaxUnsettled)
+                    m_unsettled.pop_front();
+            }
+        }
     }
     // An attention request comes as a headline as often as in a chat (XEP-0224).
     const std::string& type = message.Attr("type");
@@ -204,17 +232,13 @@ void CXmppContactEvents::OnMessage(const CXmlElement& message, CXmppStanzaMap::I
     }
 }
 
-void CXmppContactEvents::OnReceiptOrMarker(const std::string& from, const std::string& id,
-                                           CXmppReceiptTracker::Kind kind, CXmppStanzaMap::ITarget& target)
+bool CXmppContactEvents::OnReceiptOrMarker(const std::string& from, const std::string& id,
+                                           CXmppReceiptTracker::Kind kind, const std::wstring& when,
+                                           CXmppStanzaMap::ITarget& target)
 {
     const std::vector<CXmppReceiptTracker::Settled> settled = m_receipts.Settle(from, id, kind);
-    if (settled.empty()) {
-        CQorCoreLog::Write(std::string("ignored a ") + (kind == CXmppReceiptTracker::kReceived ? "receipt" : "read marker") +
-                           " from " + CQorCoreLog::Quote(from) + " for " + CQorCoreLog::Quote(id) +
-                           ": no message of that id went to it, or it was settled");
-        return;
-    }
-    const std::wstring now = LocalNow();
+    if (settled.empty())
+        return false;
     if (kind == CXmppReceiptTracker::kReceived) {
         for (const CXmppReceiptTracker::Settled& s : settled) {
             IQorCmd* pCmd = NewCommand(L"C_SENDMSGOK");
@@ -224,7 +248,7 @@ void CXmppContactEvents::OnReceiptOrMarker(const std::string& from, const std::s
             target.OnCommand(kAppSink, true, pCmd);
             pCmd->Release();
         }
-        return;
+        return true;
     }
     // The view library writes every open date first, so that the program's tip and views find
     // them all; the tip is the named message's alone.
@@ -232,7 +256,7 @@ void CXmppContactEvents::OnReceiptOrMarker(const std::string& from, const std::s
     for (const CXmppReceiptTracker::Settled& s : settled) {
         IQorCmd* pCmd = NewCommand(kQorNoticeOpened);
         SetField(pCmd, L"ContactName", s.name);
-        SetField(pCmd, L"OpenDate", now);
+        SetField(pCmd, L"OpenDate", when);
         SetField(pCmd, L"Subject", s.subject);
         SetField(pCmd, L"IconID", L"0");
         SetField(pCmd, L"Second", L"0"); // shown until the user closes it
@@ -249,6 +273,7 @@ void CXmppContactEvents::OnReceiptOrMarker(const std::string& from, const std::s
         target.OnCommand(kAppSink, true, pNamed);
         pNamed->Release();
     }
+    return true;
 }
 
 std::string CXmppContactEvents::ReceiptFor(const CXmlElement& message)
@@ -274,6 +299,47 @@ void CXmppContactEvents::OnSent(IQorMsg* pMsg, const std::string& id)
     if (type == kQorMsgTypeGroup || type == kQorMsgTypeGroupOpt || type == kQorMsgTypeBulletin)
         return;
     std::lock_guard<std::mutex> lock(m_lock);
+    BSTR subject = nullptr;
+    pMsg->get_Subject(&subject);
+    const std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
+    ::SysFreeString(subject);
+    m_receipts.Track(id, text.substr(0, kMaxSubject), LocalNow(), ReceiversOf(pMsg));
+}
+
+void CXmppContactEvents::OnSentBefore(IQorMsg* pMsg, CXmppStanzaMap::ITarget& target)
+{
+    if (!pMsg)
+        return;
+    BSTR b = nullptr;
+    pMsg->get_MsgID(&b);
+    const std::string id = CXmppStanzaMap::Utf8(b ? std::wstring(b, ::SysStringLen(b)) : std::wstring());
+    ::SysFreeString(b);
+    b = nullptr;
+    pMsg->get_Subject(&b);
+    const std::wstring subject = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
+    ::SysFreeString(b);
+    b = nullptr;
+    pMsg->get_SendTime(&b);
+    const std::wstring sent = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
+    ::SysFreeString(b);
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_strDomain.empty() || !IsUsableId(id))
+        return;
+    std::vector<CXmppReceiptTracker::Receiver> receivers = ReceiversOf(pMsg);
+    // Its delivery is long confirmed or forgotten: only the markers are waited for.
+    for (CXmppReceiptTracker::Receiver& r : receivers)
+        r.received = true;
+    m_receipts.Track(id, subject.substr(0, kMaxSubject), sent, receivers);
+    for (auto it = m_unsettled.begin(); it != m_unsettled.end();) {
+        if (it->id == id && OnReceiptOrMarker(it->from, it->id, CXmppReceiptTracker::kDisplayed, it->when, target))
+            it = m_unsettled.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::vector<CXmppReceiptTracker::Receiver> CXmppContactEvents::ReceiversOf(IQorMsg* pMsg) const
+{
     std::vector<CXmppReceiptTracker::Receiver> receivers;
     long n = 0;
     pMsg->get_ReceiverCount(&n);
@@ -289,11 +355,7 @@ void CXmppContactEvents::OnSent(IQorMsg* pMsg, const std::string& id)
         ::SysFreeString(account);
         ::SysFreeString(name);
     }
-    BSTR subject = nullptr;
-    pMsg->get_Subject(&subject);
-    const std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
-    ::SysFreeString(subject);
-    m_receipts.Track(id, text.substr(0, kMaxSubject), LocalNow(), receivers);
+    return receivers;
 }
 
 std::string CXmppContactEvents::MarkerKey(const CXmlElement& message)

@@ -24,6 +24,7 @@
 #include "standin/QorCore/CXmppReceiptTracker.h"
 #include "standin/QorCore/CXmppRoster.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ public:
     static constexpr const char* kReceiptsNs = "urn:xmpp:receipts";
     static constexpr const char* kMarkersNs = "urn:xmpp:chat-markers:0";
     static constexpr const char* kAttentionNs = "urn:xmpp:attention:0";
-    // The longest message id the core answers with a receipt or marker.
-    enum { kMaxId = 256 };
+    // The longest message id the core answers with a receipt or marker, and the most read
+    // markers of contacts kept while no message they settle is known.
+    enum { kMaxId = 256, kMaxUnsettled = 256 };
 
     // A new session of the account user@domain: no roster and nobody online yet.
     void OnSessionStart(const std::string& user, const std::string& domain);
@@ -52,6 +54,11 @@ public:
     std::string ReceiptFor(const CXmlElement& message);
     // The user's message went out under id: the receipts and markers of its receivers count.
     void OnSent(IQorMsg* pMsg, const std::string& id);
+    // A message the user sent before (in an earlier run of the program: its id, subject, send
+    // time and the receivers who have not read it yet): their read markers count, and one that
+    // came before this (the server keeps a marker for a user who is offline, and hands it over
+    // right after the sign-in, before the program has told what it waits for) settles it now.
+    void OnSentBefore(IQorMsg* pMsg, CXmppStanzaMap::ITarget& target);
 
     // The key (IQorMsg::MsgKey) of an inbound message that asks to be marked when read: the
     // sender's bare address and the message's id, which the program hands back when the user
@@ -64,8 +71,11 @@ private:
     void OnRoster(const CXmlElement& query, bool bWhole, CXmppStanzaMap::ITarget& target);
     void OnPresence(const CXmlElement& presence, CXmppStanzaMap::ITarget& target);
     void OnMessage(const CXmlElement& message, CXmppStanzaMap::ITarget& target);
-    void OnReceiptOrMarker(const std::string& from, const std::string& id, CXmppReceiptTracker::Kind kind,
-                           CXmppStanzaMap::ITarget& target);
+    // Raises what a receipt or marker settles (when: the local time it was given); false when it
+    // settles nothing.
+    bool OnReceiptOrMarker(const std::string& from, const std::string& id, CXmppReceiptTracker::Kind kind,
+                           const std::wstring& when, CXmppStanzaMap::ITarget& target);
+    std::vector<CXmppReceiptTracker::Receiver> ReceiversOf(IQorMsg* pMsg) const;
     bool MayTell(const std::string& jid) const;
     std::wstring Account(const std::string& jid) const;
     std::wstring NameOf(const std::string& jid) const;
@@ -75,6 +85,12 @@ private:
     CXmppRoster m_roster;
     CXmppPresenceWatch m_presence;
     CXmppReceiptTracker m_receipts;
+    // Read markers of contacts that settled nothing yet, oldest first.
+    struct Unsettled {
+        std::string from, id;
+        std::wstring when;
+    };
+    std::deque<Unsettled> m_unsettled;
     std::string m_strUser, m_strDomain;
     std::string m_strBurstId;
     bool m_bInvisible = false;

@@ -33,6 +33,31 @@ int CQorContactDB::SetReceiptOpened(CYqConnect* pConnect, LPCWSTR pszMsgID, LPCW
     return ok ? (opened > 0 ? 1 : 0) : -1;
 }
 
+bool CQorContactDB::LoadWaitingSent(CYqConnect* pConnect, int nMax, std::vector<QorWaitingMsg>& out)
+{
+    SqlStatement st(pConnect, L"SELECT Col_ID, Col_Subject, Col_SendDate FROM qor_Msg WHERE Col_MsgFolder = ?1"
+                              L" AND Col_ReadState IN (?2, ?3) ORDER BY Col_SendDate DESC LIMIT ?4");
+    st.Bind(1, static_cast<long long>(QorDbValues::kFolderSent));
+    st.Bind(2, static_cast<long long>(QorDbValues::kStateUnread));
+    st.Bind(3, static_cast<long long>(QorDbValues::kStateWaiting));
+    st.Bind(4, static_cast<long long>(nMax));
+    while (st.Step()) {
+        QorWaitingMsg msg;
+        msg.id = st.Text(0);
+        msg.subject = st.Text(1);
+        msg.sendDate = st.Text(2);
+        SqlStatement recv(pConnect, L"SELECT Col_RecvLogin, Col_RecvName FROM qor_Msg_Recv WHERE Col_MSGID = ?1"
+                                    L" AND Col_OpenDate = ?2 AND Col_RecvLogin <> '' ORDER BY rowid");
+        recv.Bind(1, msg.id);
+        recv.Bind(2, QorDbValues::kNotOpenedDate);
+        while (recv.Step())
+            msg.receivers.emplace_back(recv.Text(0), recv.Text(1));
+        if (!msg.receivers.empty())
+            out.push_back(msg);
+    }
+    return st.Done();
+}
+
 bool CQorContactDB::TakeMarkerKeys(CYqConnect* pConnect, const CStringArray& arMsgIds, CStringArray& arKeys,
                                    CStringArray* pUnknownIds)
 {

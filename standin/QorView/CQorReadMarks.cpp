@@ -1,5 +1,6 @@
 #include "standin/QorView/CQorReadMarks.h"
 #include "platform/QorCore/QorContactNotices.h"
+#include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorDB/CQorContactDB.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorView/CQorViewBaseFun.h"
@@ -97,6 +98,39 @@ int CQorReadMarks::OnUserOpened(CQorViewMgr& mgr, const CStringArray& arMsgKeys,
             SendMarker(mgr, keys[i]);
     }
     return read;
+}
+
+void CQorReadMarks::ExpectReceipts(CQorViewMgr& mgr)
+{
+    CYqConnect* pConnect = OpenConnection(mgr);
+    std::vector<QorWaitingMsg> waiting;
+    if (!pConnect || !mgr.m_pQorConsole || !CQorContactDB::LoadWaitingSent(pConnect, kMaxWaiting, waiting) ||
+        waiting.empty())
+        return;
+    CLSID clsid = {};
+    IQorMsg* pMsg = nullptr;
+    if (FAILED(::CLSIDFromProgID(kProgIdQorMsg, &clsid)) ||
+        FAILED(::CoCreateInstance(clsid, nullptr, kQorCoreClsCtx, IID_IQorMsg, reinterpret_cast<void**>(&pMsg))))
+        return;
+    const auto put = [&](HRESULT (STDMETHODCALLTYPE IQorMsg::*setter)(BSTR), const CString& text) {
+        BSTR b = ::SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
+        (pMsg->*setter)(b);
+        ::SysFreeString(b);
+    };
+    for (const QorWaitingMsg& msg : waiting) {
+        pMsg->ClearReceivers();
+        put(&IQorMsg::put_MsgID, msg.id);
+        put(&IQorMsg::put_Subject, msg.subject);
+        put(&IQorMsg::put_SendTime, msg.sendDate);
+        for (const auto& receiver : msg.receivers) {
+            BSTR account = ::SysAllocString(receiver.first), name = ::SysAllocString(receiver.second);
+            pMsg->AddReceiver(account, name);
+            ::SysFreeString(account);
+            ::SysFreeString(name);
+        }
+        mgr.m_pQorConsole->ExpectReceipts(pMsg);
+    }
+    pMsg->Release();
 }
 
 int CQorReadMarks::OnConversationOpened(CQorViewMgr& mgr, const CString& strSender)

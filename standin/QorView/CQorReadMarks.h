@@ -3,6 +3,8 @@
 //   - a receiver has read one of the user's messages (the core's read receipt, on the core sink):
 //     the receipt takes its open date, and the message, once every receiver has read it, leaves
 //     the messages waiting for their receipts;
+//     (the core hears at sign-in which stored messages wait for whom, so that a marker of a
+//     message sent in an earlier run counts too);
 //   - the user has opened received messages (from a tip, the unread-message box or their
 //     conversation): they are read, and each sender that asked for a read marker gets it through
 //     the core (its console's open-message operation with the message's key), once.
@@ -24,6 +26,10 @@ public:
     static int OnUserOpened(CQorViewMgr& mgr, const CStringArray& arMsgKeys, const CStringArray& arMsgIds);
     // The user opened the conversation with this sender: its unread messages are opened.
     static int OnConversationOpened(CQorViewMgr& mgr, const CString& strSender);
+    // The database is open (the sign-in): the core is told which of the user's messages still
+    // wait for whose read markers, the newest kMaxWaiting.
+    static void ExpectReceipts(CQorViewMgr& mgr);
+    enum { kMaxWaiting = 1000 };
 
 private:
     CQorReadMarks() = delete;

@@ -442,6 +442,7 @@ BOOL CQorViewMgr::InitDBTable()
     // Messages that came before the database was open are kept now.
     CQorMsgInbox::Instance().Schedule();
     CQorContactStore::Instance().LoadRecent(*this);
+    CQorReadMarks::ExpectReceipts(*this);
     return TRUE;
 }
 

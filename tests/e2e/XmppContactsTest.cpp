@@ -2,10 +2,11 @@
 // accounts have each other in their rosters (alice has bob in "Team" and carol in "Friends"), with
 // the peer on the other side: bob's delivery receipt and read marker of alice's message show as
 // tips, in the message centre's list of messages waiting for their receipts and in the read-state
-// dialog; a message of bob's opened from its tip reaches him as read; carol's forged marker of a
-// message alice sent bob changes nothing; carol signing in while alice is online raises one
-// online tip, and none when she was online before alice; bob's nudge raises its tip; and the
-// message centre's view tree lists the roster, where choosing bob shows his history.
+// dialog, also when bob read it while alice was offline; a message of bob's opened from its tip
+// reaches him as read; carol's forged marker of a message alice sent bob changes nothing; carol
+// signing in while alice is online raises one online tip, and none when she was online before
+// alice; bob's nudge raises its tip; and the message centre's view tree lists the roster, where
+// choosing bob shows his history.
 //
 // Where tips are counted the user's status is "do not disturb" (8): the tips then stay queued
 // instead of showing (and closing with the queue) one after another.
@@ -191,6 +192,26 @@ TEST_F(XmppContacts, BobsReceiptAndMarkerShowAsTipsInTheListAndInTheReadStateDia
     EXPECT_EQ(CQorViewBaseFun::LoadStringW(IDS_RECEIPT_READ), shownState);
     EXPECT_EQ(CString(L"Bob"), shownName);
     EXPECT_EQ(CQorViewBaseFun::ToDefaultLocalTime(openDate), shownTime);
+}
+
+// The server keeps bob's marker while alice is offline and hands it over at her next sign-in.
+TEST_F(XmppContacts, AMarkerBobSentWhileAliceWasOfflineCountsAtHerNextSignIn)
+{
+    ASSERT_TRUE(Server().Ok("peer-start bob"));
+    ASSERT_TRUE(SignIn(kDoNotDisturb));
+    const std::string id = SendToBobAndTakeId(L"KV36 read it while I am away");
+    const CString stored(id.c_str());
+    ::PostMessageW(Wnd(), WM_LOGIN_CANCEL, 0, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !m_pDlg->IsSignedIn() && m_pDlg->GetPanels().GetLoginPanel(); }));
+    ASSERT_EQ("ok", Server().Command("wait-presence alice@localhost unavailable 30"));
+    ASSERT_TRUE(Server().Ok("send-marker alice@localhost " + id));
+
+    ASSERT_TRUE(SignIn(kDoNotDisturb));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !Tips(TipMgr(), CUnreadMsg::kKindReceipt).empty(); }, kRounds));
+    const CUnreadMsg* receipt = Tips(TipMgr(), CUnreadMsg::kKindReceipt).front();
+    EXPECT_EQ(CString(L"KV36 read it while I am away"), receipt->strContent);
+    EXPECT_EQ(receipt->strExtra, DbText(L"SELECT Col_OpenDate FROM qor_Msg_Recv WHERE Col_MSGID = '" + stored + L"'"));
+    EXPECT_EQ(QorDbValues::kStateOpened, DbNumber(L"SELECT Col_ReadState FROM qor_Msg WHERE Col_ID = '" + stored + L"'"));
 }
 
 TEST_F(XmppContacts, BobsMessageOpenedFromItsTipReachesHimAsRead)

@@ -12,10 +12,12 @@
 #include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
+#include "standin/QorView/CQorReadMarks.h"
 #include "tests/standin/CoreMsgBuilder.h"
 #include "tests/standin/CoreTestObjects.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,33 @@ TEST_F(QorViewContacts, OpeningReceivedMessagesSendsEachSenderItsMarkerOnce)
     EXPECT_EQ(2, ReadState(L"r3"));
     pMgr->NewChatDlg(L"carol", L"Carol", L"", L"", TRUE, FALSE);
     EXPECT_EQ(MarkersAsked().size(), 2u);
+}
+
+TEST_F(QorViewContacts, TheCoreHearsWhichMessagesWaitForWhoseMarkers)
+{
+    Sent(L"s1", {{L"bob", L"Bob"}, {L"carol", L"Carol"}});
+    Sent(L"s2", {{L"dan", L"Dan"}});
+    Sent(L"s3", {{L"eve", L"Eve"}});
+    ASSERT_TRUE(m_db.AddMsg([] {
+        QorMsgRecord m;
+        m.id = L"old";
+        m.msgFolder = 2;
+        m.readState = 4;
+        return m;
+    }()));
+    ASSERT_TRUE(m_db.AddMsgRecv(L"old", L"Zed", L"")); // a receipt without the receiver's account
+    Opened(L"s1", L"carol", L"Carol", L"2026-05-06 07:08:09");
+    Opened(L"s3", L"eve", L"Eve", L"2026-05-06 07:08:09"); // read by all: waits for nobody
+    Received(L"r1", L"bob", L"");
+    qorcore_test::ClearCalls();
+    CQorReadMarks::ExpectReceipts(*CQorViewMgr::Instance());
+    std::vector<std::wstring> told;
+    for (const auto& call : qorcore_test::Calls()) {
+        if (call.first == L"Console.ExpectReceipts")
+            told.push_back(call.second);
+    }
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::wstring>{L"s1|bob", L"s2|dan"}));
 }
 
 TEST_F(QorViewContacts, TheRosterIsTheContactViewAndItsPushesChangeIt)

@@ -10,6 +10,8 @@
 #include "standin/QorCore/CXmppPresenceWatch.h"
 #include "standin/QorCore/CXmppReceiptTracker.h"
 #include "standin/QorCore/CXmppRoster.h"
+#include "tests/standin/CoreMsgBuilder.h"
+#include "tests/standin/CoreTestObjects.h"
 #include "tests/standin/XmppStanzaTools.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -272,6 +274,35 @@ TEST_F(Contacts, AMarkerSettlesTheEarlierMessagesToThatReceiverForTheViewLibrary
                            L"1:C_OPENMSGTIP|ReceiverName=|Subject=second|ContactName=Bob|MsgID=b|Receiver=bob"}));
     EXPECT_EQ(After(Marker("bob@localhost/peer", "displayed", kMarkers, "a")), std::vector<std::wstring>{});
     EXPECT_EQ(After(Marker("bob@localhost/peer", "displayed", kMarkers, "d")).size(), 2u);
+}
+
+// The server keeps a read marker for a user who is offline and hands it over right after the
+// sign-in, before the program has told which messages of earlier runs wait for markers: a
+// contact's marker waits for that, and then counts, dated when the contact sent it.
+TEST_F(Contacts, AMarkerOfAMessageOfAnEarlierRunCountsOnceTheProgramTellsOfIt)
+{
+    const char kKept[] = "<message from='bob@localhost/peer' type='chat'><displayed xmlns='urn:xmpp:chat-markers:0'"
+                         " id='old1'/><delay xmlns='urn:xmpp:delay' from='localhost' stamp='2026-01-02T03:04:05Z'/></message>";
+    EXPECT_TRUE(After(kKept).empty());
+    EXPECT_TRUE(After(Marker("dan@localhost/x", "displayed", kMarkers, "old1")).empty()); // a contact, no receiver
+    EXPECT_TRUE(After(Marker("zed@localhost/x", "displayed", kMarkers, "old1")).empty()); // not even a contact
+
+    Msg old = Chat(L"old1", L"", L"Minutes");
+    old.Set(&IQorMsg::put_SendTime, L"2026-01-01 09:00:00").Receiver(L"bob", L"Bob").Receiver(L"carol", L"Carol");
+    EventRecorder rec;
+    contacts.OnSentBefore(old, rec);
+    SYSTEMTIME utc = {2026, 1, 0, 2, 3, 4, 5, 0}, local = {};
+    ASSERT_TRUE(::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+    const std::wstring opened = L"C_OPENMSGTIP|ReceiverName=|Subject=Minutes|ContactName=Bob|MsgID=old1|Receiver=bob";
+    EXPECT_EQ(Notices(rec), (std::vector<std::wstring>{L"0:" + opened, L"1:" + opened}));
+    BSTR name = ::SysAllocString(L"OpenDate"), date = nullptr;
+    std::get<2>(rec.cmds[1])->GetField(name, &date);
+    EXPECT_EQ(Take(date), CXmppStanzaMap::TimeText(local)) << "when bob read it, not when it arrived";
+    ::SysFreeString(name);
+
+    // Its delivery is long past: no sent confirmation; carol's marker counts from now on.
+    EXPECT_TRUE(After(Marker("carol@localhost/x", "received", kReceipts, "old1")).empty());
+    EXPECT_EQ(After(Marker("carol@localhost/x", "displayed", kMarkers, "old1")).size(), 2u);
 }
 
 TEST(XmppReceiptTracker, KeepsTheNewestMessagesAndLetsGoOfThoseEveryReceiverRead)
