@@ -312,6 +312,13 @@ TEST_F(XmppContacts, TheViewTreeListsTheRosterAndChoosingBobShowsHisHistory)
             hFriends = h;
     }
     ASSERT_TRUE(hTeam && hFriends) << "the roster's groups";
+    // What the tree lists reaches the screen.
+    pCenter->SetForegroundWindow();
+    RECT rows = testsupport::ClientRectOnScreen(pTree->GetSafeHwnd());
+    rows.bottom = rows.top + 60;
+    EXPECT_TRUE(testsupport::WaitUntilOnScreen(pCenter->GetSafeHwnd(), [&] {
+        return testsupport::CountScreenPixels(rows, testsupport::IsDark) > 40;
+    }));
     pTree->Expand(hTeam, TVE_EXPAND);
     pTree->Expand(hFriends, TVE_EXPAND);
     EXPECT_EQ(CString(L"Carol"), pTree->GetItemText(pTree->GetChildItem(hFriends)));
@@ -325,7 +332,9 @@ TEST_F(XmppContacts, TheViewTreeListsTheRosterAndChoosingBobShowsHisHistory)
     CString history;
     pViewer->GetView().GetWindowText(history);
     EXPECT_NE(-1, history.Find(L"KV36 for the history"));
-    Shot(L"contacts_view_tree");
+    const std::wstring dir = testsupport::ExeDir() + L"\\screenshots";
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(testsupport::SaveScreenshot(dir + L"\\contacts_view_tree.bmp", pCenter->GetSafeHwnd()));
 }
 
 } // namespace
