@@ -130,6 +130,7 @@ LRESULT CALLBACK ModalScript::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
         g_pScript->m_created.erase(reinterpret_cast<HWND>(wParam)) == 1) {
         {
             g_pScript->m_hDialog = reinterpret_cast<HWND>(wParam);
+            g_pScript->m_nWaits = 0;
             ++g_pScript->m_nShown;
             g_pScript->m_nTimer = ::SetTimer(nullptr, 0, 1, &ModalScript::TimerProc);
         }
@@ -141,6 +142,10 @@ void CALLBACK ModalScript::TimerProc(HWND, UINT, UINT_PTR, DWORD)
 {
     ModalScript* p = g_pScript;
     if (!p || !p->m_hDialog)
+        return;
+    // A modal dialog is activated before it is shown: Wine shows it once its queue is idle, which
+    // a busy machine may delay past the first tick. Act on what the user would see, within bounds.
+    if (::IsWindow(p->m_hDialog) && !::IsWindowVisible(p->m_hDialog) && ++p->m_nWaits < kMaxWaits)
         return;
     ::KillTimer(nullptr, p->m_nTimer);
     p->m_nTimer = 0;

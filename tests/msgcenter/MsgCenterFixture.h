@@ -85,6 +85,8 @@ private:
     HHOOK m_hHook = nullptr;
     HWND m_hDialog = nullptr;
     UINT_PTR m_nTimer = 0;
+    enum { kMaxWaits = 2000 }; // ticks of at least 1 ms a dialog may take to show itself
+    int m_nWaits = 0;
     int m_nShown = 0;
     std::set<HWND> m_created; // dialogs made since the script began, not yet acted on
 };
