@@ -406,15 +406,21 @@ TEST_F(HistoryViewer, EachLinkKindDoesItsOwnThing)
 // program reads as a switch, and never this program's own command line.
 TEST_F(HistoryViewer, LinksFromAMessageNeverRunFilesProgramsOrSwitches)
 {
-    db.AddPeerMsg(1, false, Ktf(L"see file://C:/Windows/win.ini and \\\\server\\share\\x.exe"), L"Text/Ktf");
+    // Addresses whose text is not what would open (a character that takes no room, one that
+    // turns the text round) and a mail that would attach a file of the user's.
+    db.AddPeerMsg(1, false,
+                  Ktf(L"see file://C:/Windows/win.ini and \\\\server\\share\\x.exe or http://goo\x200Bgle.com/x"
+                      L" or https://example.com/\x202Egpj.exe or mailto:it@example.com?attach=C:\\key.pem"),
+                  L"Text/Ktf");
     OpenPeer();
     const CString text = win.Text();
-    for (const wchar_t* link : {L"file://C:/Windows/win.ini", L"\\\\server\\share\\x.exe"}) {
+    for (const wchar_t* link : {L"file://C:/Windows/win.ini", L"\\\\server\\share\\x.exe", L"http://goo\x200Bgle.com/x",
+                                L"https://example.com/\x202Egpj.exe", L"mailto:it@example.com?attach=C:\\key.pem"}) {
         const long at = text.Find(link);
         ASSERT_GE(at, 0);
         win.ClickLink(at, at + static_cast<long>(wcslen(link)));
     }
-    EXPECT_TRUE(ShellCalls().empty()) << "a file or a network path is never opened from a link";
+    EXPECT_TRUE(ShellCalls().empty()) << "a file, a network path or a disguised address is never opened from a link";
 
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -428,6 +434,11 @@ TEST_F(HistoryViewer, LinksFromAMessageNeverRunFilesProgramsOrSwitches)
     } cases[] = {
         {helper.c_str(), L"/UnregServer", nullptr},
         {helper.c_str(), L"-uninstall", nullptr},
+        {helper.c_str(), L"\x2013uninstall", nullptr},
+        {helper.c_str(), L"\x2212quiet", nullptr},
+        {helper.c_str(), L"@C:\\Users\\Public\\evil.rsp", nullptr},
+        {helper.c_str(), L"+debug", nullptr},
+        {helper.c_str(), L"report\x202Etxt.exe", nullptr},
         {helper.c_str(), L"open \"x\" /quiet", nullptr},
         {helper.c_str(), L"server=evil.example&password=x", L"\"server=evil.example&password=x\""},
         {self, L"server=evil.example&password=x", nullptr},
