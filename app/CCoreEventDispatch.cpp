@@ -5,6 +5,7 @@
 #include "app/CTipRecordMap.h"
 #include "app/ICoreEventOwner.h"
 #include "app/KorvelMessages.h"
+#include "common/CTimeText.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorResource/TipResourceIds.h"
@@ -131,7 +132,8 @@ void CCoreEventDispatch::OnBulletin(const CString& strSender, const CString& str
     RaiseTip(FALSE);
     // The user's own bulletins are already in the store.
     if (pMgr->m_bBulletinStore && pMgr->m_strAccount.CompareNoCase(strSender) != 0) {
-        CString strLocal = strSendTime;
+        // Kept under the time it came when the sender's clock runs ahead.
+        CString strLocal = CTimeText::NotAfterNow(strSendTime);
         CQorViewBaseFun::UTCTimeToLocalTime(strLocal);
         pMgr->InsertBulletin(strSubject, strMsgId, strSenderName, strLocal, 0);
     }

@@ -1,6 +1,7 @@
 #include "app/CTipRecordMap.h"
 #include "app/CQorCoreReader.h"
 #include "app/CUnreadMsg.h"
+#include "common/CTimeText.h"
 #include "framework/CStringArray.h"
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CQorViewBaseFun.h"
@@ -41,6 +42,9 @@ void CTipRecordMap::CopyToRecord(const CQorMsgItem& item, CUnreadMsg& record)
         record.*field.record = item.*field.item;
     for (const auto& field : kNumbers)
         record.*field.record = item.*field.item;
+    // The sender's clock is not ours: a tip never dates a message after the moment it came. A
+    // group operation carries the user's own clock, every other message UTC.
+    record.strSendTime = CTimeText::NotAfterNow(record.strSendTime, item.nMsgType == CUnreadMsg::kTypeGroupOpt);
     record.bClosable = 1;
 }
 

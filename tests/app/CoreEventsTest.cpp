@@ -5,6 +5,7 @@
 // in the tray and in the view library's records.
 #include "app/CKorvelBaseDlg.h"
 #include "app/KorvelMessages.h"
+#include "common/CTimeText.h"
 #include "controls/popup/CTkPopupControl.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
@@ -441,6 +442,41 @@ TEST_F(CoreEvents, BulletinsOfOthersAreStoredOnceInLocalTimeAndTheUsersOwnAreNot
     View()->m_bBulletinStore = 0;
     RaiseMessage(Msg({L"boss@corp", L"Boss", L"More", L"n-3", 7}));
     EXPECT_EQ(1, qorview_test::CountCalls(L"CQorViewMgr::InsertBulletin"));
+}
+
+// A sender's clock that runs ahead dates no tip and no kept bulletin after the moment it came:
+// UTC for a message, the user's own clock for a group operation and a kept bulletin.
+TEST_F(CoreEvents, ASendTimeAfterTheArrivalIsTheArrival)
+{
+    View()->m_bBulletinStore = 1;
+    const wchar_t kFuture[] = L"2999-01-01 00:00:00";
+    auto between = [](const CString& time, const SYSTEMTIME& from, const SYSTEMTIME& to) {
+        return CTimeText::Format(from) <= time && time <= CTimeText::Format(to);
+    };
+    const struct {
+        CoreMsgFields msg;
+        bool local;
+    } rows[] = {
+        {{L"ann@corp", L"Ann", L"hi", L"f-1", 0, 0, L"", kFuture}, false},
+        {{L"bob@corp", L"Bob", L"team", L"f-2", 14, 0, L"t-2", kFuture}, true},
+    };
+    for (const auto& row : rows) {
+        Tips().ClearTips();
+        SYSTEMTIME before = {}, after = {};
+        row.local ? ::GetLocalTime(&before) : ::GetSystemTime(&before);
+        RaiseMessage(Msg(row.msg));
+        row.local ? ::GetLocalTime(&after) : ::GetSystemTime(&after);
+        ASSERT_EQ(1, Tips().GetRecordCount()) << row.msg.msgId;
+        const CString sent = Tips().GetRecordAt(0)->strSendTime;
+        EXPECT_TRUE(between(sent, before, after)) << row.msg.msgId << ": " << CStringA(sent).GetString();
+    }
+    SYSTEMTIME before = {}, after = {};
+    ::GetLocalTime(&before);
+    RaiseMessage(Msg({L"boss@corp", L"Boss", L"Holiday", L"f-3", 7, 0, L"", kFuture}));
+    ::GetLocalTime(&after);
+    const std::wstring kept = qorview_test::LastArgs(L"CQorViewMgr::InsertBulletin");
+    ASSERT_EQ(0u, kept.find(L"Holiday|f-3|Boss|"));
+    EXPECT_TRUE(between(kept.substr(17, 19).c_str(), before, after)) << CStringA(kept.c_str()).GetString();
 }
 
 TEST_F(CoreEvents, TheServerSignsTheUserOutWithTheTextOfItsReason)
