@@ -759,11 +759,7 @@ void CQorViewMgr::AppendUserDefineLink(CASRichEdit* pEdit, ILinkDataSink* pLinks
         pLinks->AddLink(start, stop, text, 31, L"_XXAppCommand", strCommand);
 }
 
-BOOL CQorViewMgr::PrintRichEditContent(CASRichEdit* pEdit)
-{
-    Record(L"CQorViewMgr::PrintRichEditContent");
-    return FALSE;
-}
+// Printing: CQorViewMgrPrint.cpp
 
 void CQorViewMgr::SinkWindowScrollbar(HWND hWnd) { Record(L"CQorViewMgr::SinkWindowScrollbar"); }
 void CQorViewMgr::UnSinkWindowScrollbar(HWND hWnd) { Record(L"CQorViewMgr::UnSinkWindowScrollbar"); }

@@ -233,6 +233,32 @@ TEST_F(MeetingPane, SelectingATalkShowsItsMessagesNewestFirstAndItsAttachments)
     }
 }
 
+TEST_F(MeetingPane, TheHistorysMenuComesWithShiftF10AndSelectsAll)
+{
+    AddMeeting(L"meet_menu", L"Menu meeting", "127.0.0.1:1");
+    ASSERT_TRUE(pane.LoadTalkList());
+    const int row = RowOf(L"meet_menu");
+    ASSERT_GE(row, 0);
+    Select(row);
+    CASRichEdit& view = pane.GetHistoryView();
+    // Where selecting everything ends (a line break counts once, not as in the window's text).
+    long allStart = 0, all = 0;
+    view.SetSel(0, -1);
+    view.GetSel(allStart, all);
+    ASSERT_GT(all, 0);
+    host.SetForegroundWindow();
+    view.SetFocus();
+    view.SetSel(0, 0);
+    testsupport::PumpMessages();
+    ASSERT_TRUE(testsupport::PressKeys({VK_F10}, {VK_SHIFT}));
+    ASSERT_TRUE(testsupport::PressKeys({'A'}));
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        long start = 0, end = 0;
+        view.GetSel(start, end);
+        return start == 0 && end == all;
+    }));
+}
+
 TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
 {
     pane.SetTalkKind(3);
