@@ -5,9 +5,11 @@
 // that was on its way arrives exactly once; a session the server no longer has is bound afresh,
 // and the user's message goes out in it. Through the windows: the user signed in through the
 // relay sees no countdown when the connection is cut right after the server handed them a
-// message, which is stored once.
+// message, which is stored once; and a TLS renegotiation that the test TLS front asks for, with
+// a message right behind the request, loses nothing.
 #include "app/CQorTipMgr.h"
 #include "platform/QorDB/CYqRecordset.h"
+#include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CXmppSession.h"
 #include "standin/QorCore/CXmppStreamManagement.h"
 #include "tests/e2e/XmppRoad.h"
@@ -165,6 +167,7 @@ protected:
     {
         XmppRoad::TearDown();
         Server().Ok("relay-stop");
+        Server().Ok("front-stop");
     }
     void SignInThrough(const std::string& command)
     {
@@ -200,6 +203,41 @@ TEST_F(XmppRoadInFlight, AConnectionCutRightAfterTheServerHandedAMessageIsRepair
     ASSERT_TRUE(Server().Ok("send-chat alice@localhost and one after it"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"and one after it") > 0; }, kRounds));
     EXPECT_EQ(StoredCount(L"kept once after the cut"), 1);
+}
+
+TEST_F(XmppRoadInFlight, AMessageRightBehindTheServersRequestForANewTlsHandshakeArrivesOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInThrough("front-start"));
+    CQorCoreLog::Clear();
+    // The front asks for the new handshake, and the server's next record, the peer's message,
+    // goes right behind the request.
+    ASSERT_EQ(Server().Command("front-renegotiate 30"), "ok 1");
+    ASSERT_TRUE(Server().Ok("send-chat alice@localhost right behind the request"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"right behind the request") > 0; }, kRounds));
+    // The client carried the handshake through on the same connection, or, where its TLS cannot
+    // (Wine's makes no hello of its own in the middle of a stream), ended the connection at once,
+    // saying why, and the core resumed the session on a new one: no countdown either way.
+    const std::string report = Server().Command("front-report");
+    if (report.find("renegotiated=1") != std::string::npos) {
+        EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::OnSocketClose"), 0) << report;
+    } else {
+        EXPECT_TRUE(testsupport::PumpUntil(
+            [&] { return qorview_test::CountCalls(L"CQorViewMgr::OnConnectRepairOK") == 1; }, kRounds))
+            << report;
+        EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::OnSocketClose"), 1) << report;
+        const std::vector<std::string> log = CQorCoreLog::Lines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("the server asked for a new TLS handshake") != std::string::npos;
+        })) << ::testing::PrintToString(log);
+    }
+    EXPECT_TRUE(m_pDlg->IsSignedIn());
+    EXPECT_EQ(m_pDlg->GetPanels().GetReconnectPanel(), nullptr);
+    // The connection carries both ways, and the message came once.
+    SendToBob(L"alice answers");
+    EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok alice answers");
+    ASSERT_TRUE(Server().Ok("send-chat alice@localhost bob once more"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"bob once more") > 0; }, kRounds));
+    EXPECT_EQ(StoredCount(L"right behind the request"), 1);
 }
 
 } // namespace
