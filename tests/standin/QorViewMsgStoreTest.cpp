@@ -224,7 +224,10 @@ TEST_F(QorViewMsgStore, AReceivedChatIsStoredWholeWithItsFilesAndItsUnreadMark)
     EXPECT_EQ(CString(L"2026-03-04 10:20:30"), item.strSendTime) << "the tips read the send time as the core gave it";
     EXPECT_EQ(0x10, item.nMsgFlags);
 
-    // Delivered again: kept once. Another person's message with the same id: kept under its own.
+    // Delivered again (a server sending again what was not acknowledged stamps it with the time
+    // it first sent it, which the core takes for its send time): kept once. Another person's
+    // message with the same id: kept under its own.
+    m.Set(&IQorMsg::put_SendTime, L"2026-03-04 10:20:29");
     EXPECT_EQ(CQorMsgStore::kKnown, Receive(m));
     EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg"));
     Msg other = Chat(L"m1", L"carol", L"mine");
