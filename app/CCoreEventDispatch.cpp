@@ -93,7 +93,9 @@ void CCoreEventDispatch::OnReceiveMessage(IQorMsg* pMsg)
         if (!m_tips.FindMessageRecord(msg.strMsgID, strKey)) {
             CUnreadMsg* r = CTipRecordMap::FromCoreMsg(msg, pMsg);
             if (bGroup) {
-                r->strContent = msg.strSubject;
+                // A group's tip and its line in the unread box name the discussion; the core's
+                // subject of a message is its text.
+                r->strContent = msg.strTalkName;
                 r->nKind = CUnreadMsg::kKindGroupMsg;
             } else {
                 if (!NoSubjectInTips())

@@ -87,6 +87,7 @@ CQorMsgItem CTipRecordMap::ReadCoreMsg(IQorMsg* pMsg)
     msg.nMsgType = CQorCoreReader::MsgInt(pMsg, &IQorMsg::get_MsgType);
     msg.strContentType = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_ContentType);
     msg.strTalkID = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_TalkID);
+    msg.strTalkName = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_TalkName);
     msg.strSendTime = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_SendTime);
     CStringArray pair;
     CQorViewBaseFun::StringToArray(CQorCoreReader::MsgText(pMsg, &IQorMsg::get_ExtraPair), pair, L";", -1);
