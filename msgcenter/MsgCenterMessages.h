@@ -16,6 +16,8 @@ enum : UINT {
     WM_MSGCENTER_LOAD_VIEW = WM_USER + 504,    // wParam: view id string, lParam: the window
     WM_MSGCENTER_KEYDOWN = WM_USER + 2020,     // a key press a pane's filter posted to itself
     WM_MSGCENTER_COMMAND = WM_USER + 5980,     // run a manager command (wParam 1..5)
+    // Messages were stored: the manager's open lists follow (posted to it, once for a burst).
+    WM_MSGCENTER_STORED = WM_APP + 152,
 };
 
 // The manager's commands (WM_MSGCENTER_COMMAND and the toolbar's item ids).

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // gtest shows CString values as text (one definition when both test grounds are included).
 #ifndef KORVEL_TEST_CSTRING_PRINTTO
@@ -65,6 +66,30 @@ struct MenuWatcher {
     MenuWatcher() { s_nMenus = 0; m_id = ::SetTimer(nullptr, 0, 10, &Tick); }
     ~MenuWatcher() { ::KillTimer(nullptr, m_id); }
     UINT_PTR m_id;
+};
+
+// Real message boxes while it lives (no scripted answers; after it, every box is answered OK
+// again, as the reading panes' tests have it): each one that comes up is looked at from a timer
+// inside its own loop (its text, its owner and whether the owner could be used meanwhile) and
+// answered with OK.
+class MessageBoxWatch {
+public:
+    struct Box {
+        CString text;
+        HWND owner = nullptr;
+        bool ownerEnabled = false;
+    };
+    MessageBoxWatch();
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    static BOOL CALLBACK Look(HWND hWnd, LPARAM);
+    std::vector<Box> m_boxes;
+    UINT_PTR m_nTimer = 0;
 };
 
 // Acts on the next dialog that becomes active on this thread: action(hDialog) runs from a

@@ -501,3 +501,47 @@ TEST_F(HistoryViewer, ScreenshotOfAHistoryWithLinks)
     EXPECT_GT(blue(), 20);
     EXPECT_GT(green(), 20);
 }
+
+// A discussion's entries sent in one second read in the order they were stored (how they
+// arrived), whatever their ids.
+TEST_F(HistoryViewer, EntriesOfOneSecondReadInTheOrderTheyArrived)
+{
+    int n = 30;
+    for (const wchar_t* text : {L"first words", L"second words", L"third words"}) {
+        db.AddTalkMsg(n, L"Ann", Ktf(text));
+        db.Exec(L"UPDATE qor_Talk_Msg SET Col_SendDate = '2020-01-01 08:00:00' WHERE Col_ID = " + Q(MsgId(n)));
+        n -= 10;
+    }
+    win.host.orgView = FALSE;
+    win.viewer.OpenTalkHistory(kTalk);
+    const CString text = win.Text();
+    ASSERT_GE(text.Find(L"first words"), 0);
+    EXPECT_LT(text.Find(L"first words"), text.Find(L"second words"));
+    EXPECT_LT(text.Find(L"second words"), text.Find(L"third words"));
+}
+
+// Messages stored while a history is open count in at once: a reader of its newest page sees
+// the new ones (a full page gives way to the next); a reader of an older page keeps it.
+TEST_F(HistoryViewer, StoredMessagesShowOnTheNewestPageAndCountInOnOlderOnes)
+{
+    AddPeerConversation(20);
+    OpenPeer();
+    ASSERT_EQ(1, win.viewer.GetPageCount());
+    db.AddPeerMsg(21, false, Ktf(L"peer message 21"));
+    win.viewer.ShowStoredMessages();
+    EXPECT_EQ(2, win.viewer.GetPageCount());
+    EXPECT_EQ(2, win.viewer.GetPage());
+    EXPECT_NE(-1, win.Text().Find(L"peer message 21"));
+    EXPECT_EQ(CString(L"/ 2"), win.ItemText(IDC_HISTORY_PAGE_COUNT));
+    EXPECT_TRUE(win.Enabled(IDC_HISTORY_PREV_PAGE));
+
+    win.Click(IDC_HISTORY_FIRST_PAGE);
+    for (int i = 22; i <= 41; ++i)
+        db.AddPeerMsg(i, i % 2 == 0, Ktf(L"more"));
+    win.viewer.ShowStoredMessages();
+    EXPECT_EQ(3, win.viewer.GetPageCount());
+    EXPECT_EQ(1, win.viewer.GetPage());
+    EXPECT_NE(-1, win.Text().Find(L"peer message 1\r"));
+    EXPECT_EQ(CString(L"/ 3"), win.ItemText(IDC_HISTORY_PAGE_COUNT));
+    EXPECT_TRUE(win.Enabled(IDC_HISTORY_LAST_PAGE));
+}
