@@ -15,6 +15,7 @@
 #include "msgcenter/contacthistory/IContactHistoryOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/ContactHistoryResourceIds.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
@@ -127,6 +128,8 @@ void CQorMsgTitleExDlg::SetupColumns()
     m_list.SetImageList(&m_imageList, LVSIL_SMALL);
     m_list.SetColumnSettingKey(L"LCSeeting", L"NorWidth");
     m_list.InsertColumns(widths, titles, bitmaps, TRUE);
+    MsgListColumns::FitName(m_list, 2);
+    MsgListColumns::FitDate(m_list, 4);
     m_list.SetListColor(0xEEDADE);
     m_list.AddExtendedStyle(LVS_EX_SUBITEMIMAGES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     CQorViewMgr::Instance()->SinkWindowScrollbar(m_list.GetSafeHwnd());

@@ -6,6 +6,7 @@
 #include "msgcenter/manager/CMsgMgrMenus.h"
 #include "msgcenter/grouptalk/IMeetingPane.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/MeetingResourceIds.h"
 #include "platform/QorResource/ResourceIds.h"
@@ -66,6 +67,7 @@ void CMeetingTalkList::SetupColumns()
         static const UINT titles[] = {IDS_TALK_COL_SUBJECT, IDS_TALK_COL_CREATED};
         list.InsertColumnsFromResources(2, widths, titles, TRUE);
     }
+    MsgListColumns::FitDate(list, 1);
     list.SetListColor(kListColor);
     list.AddExtendedStyle(kListStyles);
 }

@@ -15,6 +15,7 @@
 #include "msgcenter/titlelist/CTitleListQuery.h"
 #include "msgcenter/titlelist/CTitleListTasks.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "msgcenter/titlelist/IMsgTitleOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "platform/QorDB/CYqRecordset.h"
@@ -97,6 +98,8 @@ BOOL CQorMsgTitleDlg::OnInitDialog()
     m_list.SetOwnerSorted(TRUE);
     m_list.SetSortingEnabled(TRUE);
     m_list.InsertColumns(widths, titles, bitmaps, TRUE);
+    MsgListColumns::FitName(m_list, 2);
+    MsgListColumns::FitDate(m_list, 4);
     m_list.SetListColor(0xEEDADE);
     m_list.AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_HEADERDRAGDROP);
     CQorViewMgr::Instance()->SinkWindowScrollbar(m_list.GetSafeHwnd());

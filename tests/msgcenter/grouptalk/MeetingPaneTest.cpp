@@ -168,6 +168,9 @@ TEST_F(MeetingPane, ListsTheTalksOfItsKindWithTheColumnsOfThatKind)
     EXPECT_EQ(CString(L"Budget meeting"), pane.GetTalkList().GetItemText(0, 0));
     EXPECT_EQ(CQorViewBaseFun::ToDefaultLocalTime(L"2026-02-03 09:15:00"), pane.GetTalkList().GetItemText(0, 1));
     EXPECT_EQ(CString(L"Carol"), pane.GetTalkList().GetItemText(0, 2));
+    // The creation date shows whole at the list's font.
+    EXPECT_LE(pane.GetTalkList().GetStringWidth(pane.GetTalkList().GetItemText(0, 1)) + 12,
+              pane.GetTalkList().GetColumnWidth(1));
     // A statement that cannot be opened leaves the list empty and says so.
     QorDBTest_FailStatementsContaining(L"FROM Qor_Talk WHERE");
     EXPECT_FALSE(pane.LoadTalkList());

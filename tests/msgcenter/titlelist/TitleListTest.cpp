@@ -413,6 +413,37 @@ TEST(ArrivedRows, EachOldRowMovesDownByTheNewRowsBeforeIt)
     }
 }
 
+// The date and the sender's name show whole in their columns at the list's own font, also when
+// the widths saved by an earlier version are narrower; a column the user made wider stays so.
+TEST_F(TitleListTest, DatesAndNamesShowWholeInTheirColumns)
+{
+    const std::wstring dir = testsupport::TempDir(L"title-widths");
+    CWqListCtrl::SetProfilePath((dir + L"\\profile.ini").c_str());
+    ::WritePrivateProfileStringW(L"LCSeeting", L"NorWidth", L"30,30,50,250,40,300,", (dir + L"\\profile.ini").c_str());
+    StoredMsg m;
+    m.id = L"w1";
+    m.senderName = L"Alice Wong";
+    m.date = L"2026-12-28 23:58:58";
+    db.Add(m);
+    {
+        TestTitleDlg fresh;
+        ASSERT_TRUE(fresh.Create(IDD_MSG_TITLE, &host));
+        fresh.SetOwner(&host);
+        ASSERT_TRUE(fresh.LoadFolderMsg(1));
+        testsupport::PumpMessages();
+        CWqMsgListCtrl& list = fresh.GetList();
+        auto fits = [&](int column, const CString& text) {
+            return list.GetStringWidth(text) + 12 <= list.GetColumnWidth(column);
+        };
+        EXPECT_TRUE(fits(2, L"Alice Wong"));
+        EXPECT_TRUE(fits(4, CQorViewBaseFun::ToDefaultLocalTime(m.date)));
+        EXPECT_EQ(300, list.GetColumnWidth(5)) << "a wider column stays";
+        fresh.DestroyWindow();
+    }
+    CWqListCtrl::SetProfilePath(nullptr);
+    testsupport::RemoveTree(dir);
+}
+
 TEST_F(TitleListTest, SearchCountAndRowsAgree)
 {
     struct Row { const wchar_t* id; const wchar_t* text; const wchar_t* senderName; const wchar_t* date; };
