@@ -345,4 +345,21 @@ TEST_F(XmppRoad, MessagesArrivingWhileTheCentreIsOpenShowAndNeverSpoilADeletion)
     for (const auto& stored : all)
         EXPECT_TRUE(Listed(listed, stored.first)) << Utf8(stored.second);
     Shot(L"message_centre_arrivals");
+
+    // What alice sends while the sent messages are shown joins them too.
+    CMsgFolderTree& folders = pCenter->GetFolders();
+    folders.Tree().SelectItem(folders.Tree().GetNextSiblingItem(folders.GetReceivedRoot()));
+    testsupport::PumpMessages();
+    const int sentBefore = pTitles->GetTotal();
+    CComPtr<IConsole> console = apptest::Make<CConsole, IConsole>();
+    CComPtr<IMessage> answer = apptest::Make<CMessage, IMessage>();
+    answer->SetText3(CComBSTR(L"KV34 sent while the centre is open"));
+    answer->AddReceiver(CComBSTR(L"bob"), CComBSTR(L"Bob"));
+    ASSERT_EQ(S_OK, console->SendMsg(answer, 1, 0));
+    EXPECT_EQ("ok KV34 sent while the centre is open", Server().Command("wait-message alice@localhost 30"));
+    const wchar_t* kSent = L"qor_Msg.Col_MsgFolder = 2 AND qor_Msg_Content.Col_Content_Text LIKE 'KV34 sent%'";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kSent).size() == 1; }, kRounds));
+    testsupport::PumpMessages();
+    EXPECT_EQ(sentBefore + 1, pTitles->GetTotal());
+    EXPECT_TRUE(Listed(ListedIds(pTitles), StoredTexts(kSent).begin()->first));
 }
