@@ -978,6 +978,13 @@ TEST_F(TipMgr, ScreenshotsOfAChatTipAndOfTheBox)
         Tip().SendMessage(WM_TIMER, CTkPopupControl::kTimerExpanding, 0);
     // The unread box: its rows with the people icons and the links, no chat icon.
     checkTip("unread box", false, L"\\tip_box.bmp");
+
+    // A read receipt's tip in Chinese, its first row the reader's name and "打开消息".
+    apptest::App().m_strLanguage = L"CHS";
+    mgr->ClearTips();
+    mgr->AddReceiptTip(L"Ann Lee", L"2026-01-02 03:04:05", L"The report is ready.", L"", 0, 1);
+    ShowNow();
+    checkTip("read receipt in Chinese", false, L"\\tip_receipt_chs.bmp");
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // CDialog through real dialogs made from the templates of a separate resource module
-// (test_framework_res.dll): modeless and modal creation, the modal loop, data exchange.
+// (test_framework_res.dll): modeless and modal creation, the modal loop, data exchange, and
+// Chinese text on the screen in the dialog's font and the program's other fonts.
 #include "framework/CDialog.h"
 #include "framework/CDataExchange.h"
+#include "framework/CFont.h"
+#include "framework/CStatic.h"
 #include "framework/ModuleState.h"
 #include "tests/framework/resources/TestFrameworkRes.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -342,6 +347,128 @@ TEST_F(ModalDialogTest, AMissingTemplateFailsWithoutTouchingTheOwner)
     CDialog dlg(4711, &m_owner);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_TRUE(m_owner.IsWindowEnabled());
+}
+
+// --- Chinese text in the dialog's font and the program's other fonts ---
+//
+// Chinese text reaches the screen as the characters' own glyphs, not as the box that a font draws
+// for a character it lacks. Under Wine this rests on the prefix that tools/wine-run prepares (a CJK
+// font standing for the Chinese system fonts, which Tahoma's font links lead to); on a Windows set
+// up for Chinese it holds by itself.
+
+// "打开消息" (open the message), the first row of a read receipt's tip in Chinese, one character
+// to a cell; last a private-use character that no font here has, whose cell shows the box.
+const wchar_t kCells[] = {0x6253, 0x5F00, 0x6D88, 0x606F, 0xE000};
+const int kChinese = 4;
+const int kBox = 4;
+
+// Which pixels of a rectangle of the screen are as dark as text.
+std::vector<bool> InkOn(const RECT& rc)
+{
+    std::vector<bool> ink;
+    for (COLORREF c : testsupport::GrabScreen(rc))
+        ink.push_back(testsupport::IsDark(c));
+    return ink;
+}
+
+int InkCount(const std::vector<bool>& ink)
+{
+    return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
+
+// Pixels inked in one cell and not in the other (two drawings of one glyph have none).
+int Differing(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+// The cells as a real dialog shows them in hFont (the dialog's own font when null), below
+// its fields: what each cell shows on the screen, in the order of kCells.
+std::vector<std::vector<bool>> ChineseCellsOnScreen(HFONT hFont, const std::wstring& shot)
+{
+    CDialog dlg(IDD_TEST_FORM);
+    if (!dlg.Create(IDD_TEST_FORM)) {
+        ADD_FAILURE() << "the test dialog";
+        return {};
+    }
+    if (!hFont)
+        hFont = reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT));
+    // The free band between the last field and the buttons.
+    CRect band(7, 106, 213, 126);
+    dlg.MapDialogRect(&band);
+    const int size = band.Height();
+    std::vector<std::unique_ptr<CStatic>> cells;
+    for (size_t i = 0; i < sizeof(kCells) / sizeof(kCells[0]); ++i) {
+        const int left = band.left + static_cast<int>(i) * (size + 4);
+        cells.push_back(std::make_unique<CStatic>());
+        const wchar_t text[] = {kCells[i], 0};
+        EXPECT_TRUE(cells.back()->Create(text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                                         CRect(left, band.top, left + size, band.top + size), &dlg));
+        cells.back()->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    }
+    dlg.SetWindowPos(&CWnd::wndTop, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    auto cellRect = [&](size_t i) {
+        CRect rc;
+        cells[i]->GetWindowRect(&rc);
+        return rc;
+    };
+    // Painted: no cell is still the black of a window not yet drawn, and the text is there.
+    testsupport::WaitUntilOnScreen(dlg.m_hWnd, [&] {
+        int ink = 0;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const std::vector<bool> cell = InkOn(cellRect(i));
+            if (InkCount(cell) * 2 > static_cast<int>(cell.size()))
+                return false;
+            ink += InkCount(cell);
+        }
+        return ink > 0;
+    });
+    EXPECT_TRUE(testsupport::SaveScreenshot(testsupport::ExeDir() + L"\\" + shot, dlg.m_hWnd));
+    std::vector<std::vector<bool>> shown;
+    for (size_t i = 0; i < cells.size(); ++i)
+        shown.push_back(InkOn(cellRect(i)));
+    dlg.DestroyWindow();
+    return shown;
+}
+
+TEST_F(DialogTest, ChineseTextShowsItsGlyphsInEveryFontOfTheProgram)
+{
+    CFont tahoma;
+    ASSERT_TRUE(tahoma.CreatePointFont(90, L"Tahoma"));
+    NONCLIENTMETRICSW ncm = {};
+    ncm.cbSize = sizeof(ncm);
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0));
+    CFont menu;
+    ASSERT_TRUE(menu.CreateFontIndirect(&ncm.lfMenuFont));
+    CFont song;
+    ASSERT_TRUE(song.CreatePointFont(100, L"\x5B8B\x4F53"));
+
+    const struct {
+        const char* what;
+        HFONT hFont;
+        const wchar_t* shot;
+    } fonts[] = {
+        {"the dialog's own font, \"MS Shell Dlg\"", nullptr, L"chinese-text-dialog.bmp"},
+        {"Tahoma 9 pt, the program's dialogs", tahoma, L"chinese-text-tahoma.bmp"},
+        {"the default GUI font, the tips'", static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), L"chinese-text-gui.bmp"},
+        {"the menu font", menu, L"chinese-text-menu.bmp"},
+        {"SimSun by its Chinese name, a message's font when its sender chose none", song, L"chinese-text-song.bmp"},
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.what);
+        const std::vector<std::vector<bool>> cells = ChineseCellsOnScreen(f.hFont, f.shot);
+        ASSERT_EQ(sizeof(kCells) / sizeof(kCells[0]), cells.size());
+        for (int i = 0; i < kChinese; ++i) {
+            EXPECT_GE(InkCount(cells[i]), 8) << "character " << i << " has strokes";
+            EXPECT_GE(Differing(cells[i], cells[kBox]), 8) << "character " << i << " is not the box";
+            // Four boxes would all be alike; four glyphs are not.
+            for (int j = 0; j < i; ++j)
+                EXPECT_GE(Differing(cells[i], cells[j]), 8) << "characters " << j << " and " << i;
+        }
+    }
 }
 
 } // namespace
