@@ -8,6 +8,9 @@
 // the edit's window and lParam the menu's place on the screen (a POINT lent for the call): the
 // click's point, or for a key the caret's (the edit's top-left corner when the caret is out of
 // sight). A right-click first gives the edit the focus, so that the menu's commands act on it.
+//
+// Chinese, Japanese and Korean text that comes in, by whatever road, shows in a face that has its
+// glyphs (CRichEditFontBinding), as the rich edit of Windows binds such text by itself.
 #include "framework/CRichEditCtrl.h"
 #include "framework/CString.h"
 #include "framework/MessageMap.h"
@@ -61,6 +64,10 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnKeyUpMessage(WPARAM wParam, LPARAM lParam);
+    // Text put in by any road (WM_SETTEXT, EM_SETTEXTEX, EM_REPLACESEL, EM_STREAMIN): its Chinese,
+    // Japanese and Korean runs take a face that has their glyphs, as the rich edit of Windows
+    // binds them by itself.
+    afx_msg LRESULT OnTextPutIn(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // A press of Shift+F10 or the Menu key asks for the menu: true when it was one of them.

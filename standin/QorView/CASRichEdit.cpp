@@ -1,5 +1,6 @@
 #include "platform/QorView/CASRichEdit.h"
 #include "platform/QorView/QorViewMessages.h"
+#include "standin/QorView/CRichEditFontBinding.h"
 #include <richedit.h>
 #include <string>
 
@@ -10,6 +11,10 @@ BEGIN_MESSAGE_MAP(CASRichEdit, CRichEditCtrl)
     ON_WM_SYSKEYDOWN()
     ON_MESSAGE(WM_KEYUP, &CASRichEdit::OnKeyUpMessage)
     ON_MESSAGE(WM_SYSKEYUP, &CASRichEdit::OnKeyUpMessage)
+    ON_MESSAGE(WM_SETTEXT, &CASRichEdit::OnTextPutIn)
+    ON_MESSAGE(EM_SETTEXTEX, &CASRichEdit::OnTextPutIn)
+    ON_MESSAGE(EM_REPLACESEL, &CASRichEdit::OnTextPutIn)
+    ON_MESSAGE(EM_STREAMIN, &CASRichEdit::OnTextPutIn)
 END_MESSAGE_MAP()
 
 namespace {
@@ -316,4 +321,27 @@ CPoint CASRichEdit::CaretMenuPoint() const
         pt = {rc.left, rc.top};
     ::ClientToScreen(m_hWnd, &pt);
     return CPoint(pt.x, pt.y);
+}
+
+// Every road by which text comes in: what came in gets its far-eastern runs bound to a face that
+// has their glyphs. A replacement of the selection (EM_REPLACESEL, a stream or EM_SETTEXTEX into the
+// selection) came in between the selection's start and the caret after it; the rest replaced all.
+LRESULT CASRichEdit::OnTextPutIn(WPARAM wParam, LPARAM)
+{
+    const MSG* msg = GetCurrentMessage();
+    const UINT message = msg ? msg->message : 0;
+    bool bSelection = message == EM_REPLACESEL || (message == EM_STREAMIN && (wParam & SFF_SELECTION) != 0);
+    if (message == EM_SETTEXTEX && wParam)
+        bSelection = (reinterpret_cast<const SETTEXTEX*>(wParam)->flags & ST_SELECTION) != 0;
+    CHARRANGE before = {};
+    ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&before));
+    const LRESULT result = Default();
+    if (bSelection) {
+        CHARRANGE after = {};
+        ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&after));
+        CRichEditFontBinding::Bind(m_hWnd, std::min(before.cpMin, after.cpMin), after.cpMax);
+    } else {
+        CRichEditFontBinding::Bind(m_hWnd, 0, -1);
+    }
+    return result;
 }

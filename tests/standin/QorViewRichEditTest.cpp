@@ -14,6 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <winspool.h>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -240,4 +242,124 @@ TEST_F(RichEditTest, ACancelledDialogPrintsNothing)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(output.c_str()));
     EXPECT_EQ(0, qorview_test::CountCalls(L"QorMessageBox"));
     testsupport::RemoveTree(dir);
+}
+
+// --- Chinese text in the edit ---
+//
+// A message's Chinese runs show their own glyphs whatever face the text came in, as the rich edit
+// of Windows binds them to a Chinese face by itself: by every road text comes in, with the
+// neighbouring Latin text, the selection and the format of what comes next left as they were.
+
+namespace {
+
+// "打开消息" between Latin text, and a private-use character no font has (it shows the box).
+const wchar_t kMixed[] = L"Re: \x6253\x5F00\x6D88\x606F \xE000 ok";
+const long kFirstChinese = 4;
+const long kBoxAt = 9;
+
+CString FaceAt(CASRichEdit& edit, long pos)
+{
+    CHARRANGE saved;
+    edit.GetSel(saved);
+    edit.SetSel(pos, pos + 1);
+    CHARFORMAT2W cf = {};
+    cf.cbSize = sizeof(cf);
+    ::SendMessageW(edit.m_hWnd, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    edit.SetSel(saved);
+    return cf.szFaceName;
+}
+
+// Which pixels of the character at pos, as the screen shows it, are inked: darker than the light
+// grey that the thin strokes of a small smoothed glyph come out in.
+std::vector<bool> InkOfChar(CASRichEdit& edit, long pos)
+{
+    POINTL from = {}, to = {};
+    ::SendMessageW(edit.m_hWnd, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&from), pos);
+    ::SendMessageW(edit.m_hWnd, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&to), pos + 1);
+    CRect rc(from.x, from.y, to.x, from.y + 16);
+    edit.ClientToScreen(&rc);
+    std::vector<bool> ink;
+    for (COLORREF c : testsupport::GrabScreen(rc))
+        ink.push_back(GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11 < 180 * 100);
+    return ink;
+}
+
+int Differing(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(RichEditTest, ChineseRunsTakeAChineseFaceByEveryRoadTextComesIn)
+{
+    edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    const struct {
+        const char* road;
+        std::function<void()> put;
+    } kRoads[] = {
+        {"WM_SETTEXT", [&] { edit.SetWindowText(kMixed); }},
+        {"EM_REPLACESEL", [&] {
+             edit.SetWindowText(L"");
+             edit.ReplaceSel(kMixed);
+         }},
+        {"appended as plain text", [&] {
+             edit.SetWindowText(L"");
+             edit.AppendRTF(kMixed, false, L"");
+         }},
+        {"RTF naming a Latin face", [&] {
+             edit.SetRTFEx(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 Re: \\u25171?\\u24320?\\u28040?\\u24687? "
+                           L"\\u-8192? ok}",
+                           false);
+         }},
+    };
+    for (const auto& road : kRoads) {
+        road.put();
+        for (long i = kFirstChinese; i < kFirstChinese + 4; ++i)
+            EXPECT_EQ(CString(L"SimSun"), FaceAt(edit, i)) << road.road << ", character " << i;
+        EXPECT_NE(CString(L"SimSun"), FaceAt(edit, 0)) << road.road << ": the Latin text keeps its face";
+        EXPECT_NE(CString(L"SimSun"), FaceAt(edit, kBoxAt)) << road.road;
+    }
+
+    // On the screen the four characters are four glyphs, none of them the box.
+    edit.SetWindowText(kMixed);
+    BringToFront();
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        const std::vector<bool> ink = InkOfChar(edit, kFirstChinese);
+        return std::count(ink.begin(), ink.end(), true) >= 8;
+    })) << "the text never reached the screen";
+    EXPECT_TRUE(testsupport::SaveScreenshot(testsupport::ExeDir() + L"\\richedit_chinese.bmp", host.m_hWnd));
+    const std::vector<bool> box = InkOfChar(edit, kBoxAt);
+    for (long i = kFirstChinese; i < kFirstChinese + 4; ++i) {
+        const std::vector<bool> ink = InkOfChar(edit, i);
+        EXPECT_GE(std::count(ink.begin(), ink.end(), true), 8) << "character " << i << " has strokes";
+        EXPECT_GE(Differing(ink, box), 8) << "character " << i << " is not the box";
+        if (i > kFirstChinese)
+            EXPECT_GE(Differing(ink, InkOfChar(edit, i - 1)), 8) << "characters " << i - 1 << " and " << i;
+    }
+}
+
+TEST_F(RichEditTest, BindingChineseRunsKeepsTheSelectionAndTheFormatOfWhatComesNext)
+{
+    edit.SetWindowText(L"first line");
+    edit.SetSel(2, 5);
+    edit.ReplaceSel(L"\x6D88\x606F");
+    long start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(4, start);
+    EXPECT_EQ(4, end);
+
+    // The face set for what is typed next holds after a Chinese run was put in before it.
+    edit.SetSel(-1, -1);
+    edit.SetFontName(L"Courier New");
+    edit.AppendRTF(L" \x6D88\x606F", false, L"");
+    CHARFORMAT2W cf = {};
+    cf.cbSize = sizeof(cf);
+    ::SendMessageW(edit.m_hWnd, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(CString(L"Courier New"), CString(cf.szFaceName));
+    edit.AppendRTF(L"tail", false, L"");
+    EXPECT_EQ(CString(L"Courier New"), FaceAt(edit, edit.GetTextLengthEx(GTL_NUMCHARS) - 1));
 }
