@@ -417,6 +417,7 @@ bool CXmppSession::SecureStream()
     switch (channel->CheckServer()) {
     case CTlsCertCheck::CERT_OK: break;
     case CTlsCertCheck::CERT_UNTRUSTED: error = ERR_TLS_UNTRUSTED; break;
+    case CTlsCertCheck::CERT_PARTIAL_CHAIN: error = ERR_TLS_PARTIAL_CHAIN; break;
     case CTlsCertCheck::CERT_WRONG_NAME: error = ERR_TLS_WRONG_NAME; break;
     case CTlsCertCheck::CERT_EXPIRED: error = ERR_TLS_EXPIRED; break;
     default: error = ERR_TLS_CERTIFICATE; break;

@@ -71,6 +71,7 @@ public:
         ERR_TLS_EXPIRED = QorErrTlsExpired,
         ERR_TLS_HANDSHAKE = QorErrTlsHandshake,
         ERR_TLS_CERTIFICATE = QorErrTlsCertificate,
+        ERR_TLS_PARTIAL_CHAIN = QorErrTlsPartialChain,
         ERR_UNKNOWN_DOMAIN = QorErrUnknownDomain,
         ERR_UNREACHABLE = QorErrUnreachable,
     };

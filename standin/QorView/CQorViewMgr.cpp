@@ -75,6 +75,7 @@ UINT CoreErrorTextId(int nError)
     case QorErrTlsExpired: return IDS_QORVIEW_ERR_TLS_EXPIRED;
     case QorErrTlsHandshake: return IDS_QORVIEW_ERR_TLS_HANDSHAKE;
     case QorErrTlsCertificate: return IDS_QORVIEW_ERR_TLS_CERTIFICATE;
+    case QorErrTlsPartialChain: return IDS_QORVIEW_ERR_TLS_PARTIAL_CHAIN;
     case QorErrUnreachable:
     case QorErrRefused: return IDS_QORVIEW_ERR_UNREACHABLE;
     case QorErrUnknownDomain: return IDS_QORVIEW_ERR_UNKNOWN_DOMAIN;

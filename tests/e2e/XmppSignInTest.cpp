@@ -314,6 +314,7 @@ TEST_F(XmppRoad, AServerWhoseCertificateCannotBeTrustedIsRefusedWithItsReasonAnd
         {"untrusted", QorErrTlsUntrusted, "ok connections=1 handshakes=1 after=0"},
         {"wrong-name", QorErrTlsWrongName, "ok connections=1 handshakes=1 after=0"},
         {"expired", QorErrTlsExpired, "ok connections=1 handshakes=1 after=0"},
+        {"partial-chain", QorErrTlsPartialChain, "ok connections=1 handshakes=1 after=0"},
         {"broken", QorErrTlsHandshake, "ok connections=1 handshakes=0 after=0"},
     };
     for (const auto& c : kCases) {
