@@ -3,6 +3,7 @@
 #include "standin/QorCore/CScramClient.h"
 #include "standin/QorCore/CSocketIo.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
+#include "standin/QorCore/CXmppStreamError.h"
 #include <new>
 
 namespace {
@@ -246,7 +247,7 @@ void CXmppSession::Run()
         const bool online = m_bOnline.exchange(false);
         try {
             if (online)
-                Tell([&] { m_events.OnEnded(END_LOST); });
+                Tell([&] { m_events.OnEnded(END_LOST, std::string()); });
             else
                 Fail(true, ERR_PROTOCOL);
         } catch (...) {
@@ -599,15 +600,19 @@ void CXmppSession::ReadLoop()
     ULONGLONG lastHeard = Now();
     ULONGLONG pingSent = 0;
     EndReason reason = END_LOST;
+    std::string serverText;
     while (!m_bStop) {
         if (!m_queue.empty()) {
             m_pStanza = std::move(m_queue.front());
             m_queue.pop_front();
             const CXmlElement& st = *m_pStanza;
             if (st.Is("error", CXmppStreamParser::kStreamNs)) {
-                reason = st.Child("conflict", kStreamErrNs)          ? END_CONFLICT
-                         : st.Child("system-shutdown", kStreamErrNs) ? END_SHUTDOWN
-                                                                      : END_LOST;
+                const std::string condition = CXmppStreamError::Condition(st);
+                reason = condition == "conflict"                    ? END_CONFLICT
+                         : condition == "system-shutdown"           ? END_SHUTDOWN
+                         : CXmppStreamError::IsSignOut(condition)   ? END_SIGNED_OUT
+                                                                    : END_LOST;
+                serverText = CXmppStreamError::Text(st);
                 break;
             }
             // An iq the session answers is told as well: the owner keeps the roster its pushes
@@ -645,7 +650,7 @@ void CXmppSession::ReadLoop()
         }
     }
     m_bOnline = false;
-    Tell([&] { m_events.OnEnded(reason); });
+    Tell([&] { m_events.OnEnded(reason, serverText); });
 }
 
 bool CXmppSession::AnswerIq(const CXmlElement& iq)
