@@ -203,6 +203,7 @@ public:
     // Copies the program's message object into a new outgoing core message held by the view
     // manager; false when there is nothing to copy or the core's message cannot be made.
     bool SendQorMsg(IMessage* pMessage) override;
+    bool CanSendMessages() override;
     // A new held core message carrying files to users; false when the names are fewer than the
     // accounts or the core's message cannot be made.
     bool SendFilesToUsers(const CStringArray& arAccounts, const CStringArray& arNames,

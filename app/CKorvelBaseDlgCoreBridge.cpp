@@ -34,6 +34,7 @@ void CKorvelBaseDlg::ShowReadReceiptTip(IQorCmd* pCmd) { m_CoreEvents.ShowReadRe
 void CKorvelBaseDlg::ShowSentMsgTip(IQorCmd* pCmd) { m_CoreEvents.ShowSentMsgTip(pCmd); }
 
 bool CKorvelBaseDlg::SendQorMsg(IMessage* pMessage) { return CCoreSender::SendQorMsg(pMessage); }
+bool CKorvelBaseDlg::CanSendMessages() { return IsSignedIn() && CCoreSender::IsCoreOnline(); }
 
 bool CKorvelBaseDlg::SendFilesToUsers(const CStringArray& arAccounts, const CStringArray& arNames,
                                       const CStringArray& arFiles)

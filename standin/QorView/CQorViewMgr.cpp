@@ -619,10 +619,23 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
         m_pQorMsg->put_MsgID(id);
         ::SysFreeString(id);
     }
-    // What went out is kept among the sent messages.
-    if (m_pQorConsole && m_pQorConsole->SendMsg(m_pQorMsg) == S_OK)
-        CQorMsgInbox::Instance().Add(m_pQorMsg, true);
+    // What went out is kept among the sent messages; what the core refused is not.
+    if (!m_pQorConsole || m_pQorConsole->SendMsg(m_pQorMsg) != S_OK)
+        return FALSE;
+    CQorMsgInbox::Instance().Add(m_pQorMsg, true);
     return TRUE;
+}
+
+BOOL CQorViewMgr::IsCoreOnline()
+{
+    Record(L"CQorViewMgr::IsCoreOnline");
+    LockScript();
+    const int scripted = GetScript().coreOnline;
+    UnlockScript();
+    if (scripted >= 0)
+        return scripted ? TRUE : FALSE;
+    long online = 0;
+    return m_pQorConsole && m_pQorConsole->IsOnline(&online) == S_OK && online ? TRUE : FALSE;
 }
 
 void CQorViewMgr::ShowBulletin(const CString& strNoticeId) { Record(L"CQorViewMgr::ShowBulletin", strNoticeId); }
