@@ -83,5 +83,6 @@ korvel_delay_load(crypt32 CRYPT32.dll CryptBinaryToStringA CryptProtectData Cryp
 korvel_delay_load(secur32 Secur32.dll AcquireCredentialsHandleW FreeCredentialsHandle InitializeSecurityContextW
                   DeleteSecurityContext QueryContextAttributesW ApplyControlToken EncryptMessage DecryptMessage
                   FreeContextBuffer)
+korvel_delay_load(normaliz Normaliz.dll IdnToAscii)
 korvel_delay_load(bcrypt bcrypt.dll BCryptOpenAlgorithmProvider BCryptCloseAlgorithmProvider BCryptGetProperty
                   BCryptCreateHash BCryptHashData BCryptFinishHash BCryptDestroyHash BCryptGenRandom)

@@ -330,6 +330,8 @@ TEST_F(XmppRoad, AServerWhoseCertificateCannotBeTrustedIsRefusedWithItsReasonAnd
         EXPECT_EQ(AccountMutex(), nullptr);
         if (c.error == QorErrTlsUntrusted)
             Shot(L"untrusted_certificate_refused");
+        if (c.error == QorErrTlsPartialChain)
+            Shot(L"partial_chain_refused");
         EXPECT_EQ(Server().Command("trap-report"), c.report);
     }
     Server().Ok("trap-stop");
