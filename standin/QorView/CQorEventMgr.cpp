@@ -2,6 +2,7 @@
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "standin/QorView/CQorBulletinStore.h"
 #include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorReadMarks.h"
@@ -42,7 +43,7 @@ BOOL CQorEventMgr::OnQorCmdRec(IQorCmd* pCmd)
 }
 
 // Every chat and group message is kept in the user's message database; bulletins have a store
-// of their own.
+// of their own, which notes what each one says before the main window hears of it.
 BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
 {
     Record(L"CQorEventMgr::OnQorMsgRec", MsgId(pMsg));
@@ -50,7 +51,9 @@ BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
         return FALSE;
     long type = 0;
     pMsg->get_MsgType(&type);
-    if (type != kQorMsgTypeBulletin)
+    if (type == kQorMsgTypeBulletin)
+        CQorBulletinStore::Instance().OnReceived(pMsg);
+    else
         CQorMsgInbox::Instance().Add(pMsg, false);
     return TRUE;
 }

@@ -1,4 +1,5 @@
 #include "standin/QorView/CQorMsgStore.h"
+#include "common/CTimeText.h"
 #include "common/CWqStringMgr.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
@@ -365,7 +366,7 @@ CString CQorMsgStore::SafeKey(const CString& strKey)
 CString CQorMsgStore::StoredDate(const CString& strUtcTime)
 {
     SYSTEMTIME utc = {}, local = {};
-    if (ParseTime(strUtcTime, utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    if (ParseTime(CTimeText::NotAfterNow(strUtcTime), utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
         return FormatTime(local);
     ::GetLocalTime(&local);
     return FormatTime(local);

@@ -35,6 +35,12 @@
 // The contact view the roster makes: its name, and the group of the contacts in no group.
 #define IDS_QORVIEW_CONTACTS 170
 #define IDS_QORVIEW_UNGROUPED 171
+// Printing a rich edit's text: the dialogs' caption, the document's name in the printer's queue,
+// no printer installed, and a print that failed (formatted with the error number).
+#define IDS_QORVIEW_PRINT 180
+#define IDS_QORVIEW_PRINT_DOCUMENT 181
+#define IDS_QORVIEW_NO_PRINTER 182
+#define IDS_QORVIEW_PRINT_FAILED 183
 
 // The password prompt
 #define IDD_QORVIEW_CHECK_PASSWORD 200
@@ -47,3 +53,10 @@
 #define IDC_QORVIEW_MAIN_SERVER 213
 #define IDC_QORVIEW_MAIN_EDIT 214
 #define IDC_QORVIEW_MAIN_MESSAGES 215 // opens the message centre
+
+// The bulletin window
+#define IDD_QORVIEW_BULLETIN 220
+#define IDC_QORVIEW_BULLETIN_TITLE 221
+#define IDC_QORVIEW_BULLETIN_SENDER 222
+#define IDC_QORVIEW_BULLETIN_TIME 223
+#define IDC_QORVIEW_BULLETIN_TEXT 224
