@@ -5,6 +5,7 @@
 #include "app/CTipRecordMap.h"
 #include "app/ICoreEventOwner.h"
 #include "app/KorvelMessages.h"
+#include "common/CCharClass.h"
 #include "common/CTimeText.h"
 #include "framework/FormatString.h"
 #include "platform/QorCore/QorCoreIds.h"
@@ -240,7 +241,7 @@ CString CCoreEventDispatch::SignOutText(int nReason, const CString& strServerTex
     // blanks, so that they stay on rows of their own.
     CString strWords;
     for (int i = 0; i < strServerText.GetLength(); ++i) {
-        const wchar_t c = strServerText[i] < L' ' ? L' ' : strServerText[i];
+        const wchar_t c = CCharClass::IsControl(strServerText[i]) ? L' ' : strServerText[i];
         if (c != L' ' || (!strWords.IsEmpty() && strWords[strWords.GetLength() - 1] != L' '))
             strWords += c;
     }

@@ -533,7 +533,7 @@ TEST_F(CoreEvents, TheServerSignsTheUserOutWithTheTextOfItsReasonAndItsOwnWords)
         {223, IDS_SIGNOUT_ELSEWHERE, {}, L""},
         {224, IDS_SIGNOUT_BY_ADMIN, {L"Locked by IT"}, L"\n" + said},
         // The server's words stay on a line of their own, whatever they hold.
-        {224, IDS_SIGNOUT_BY_ADMIN, {L" Locked\r\nby IT\t"}, L"\n" + said},
+        {224, IDS_SIGNOUT_BY_ADMIN, {L" Locked\r\nby\x85IT\t"}, L"\n" + said},
         {227, IDS_CONNECTION_ENDED, {L"  "}, L""},
         {100, 0, {}, L""},
         {100, 0, {L"Locked by IT"}, said},
