@@ -92,7 +92,8 @@ CString CAppCommandDispatch::SafeNudgeSound(const CString& strWire)
 
 void CAppCommandDispatch::OnSignOutNotice(IQorCmd* pCmd)
 {
-    m_coreEvents.OnServerSignOut(CQorCoreReader::CmdInt(pCmd, 0));
+    // The reason, and the server's own words when it gave any.
+    m_coreEvents.OnServerSignOut(CQorCoreReader::CmdInt(pCmd, 0), CQorCoreReader::CmdStr(pCmd, 0));
 }
 
 void CAppCommandDispatch::OnReadReceipt(IQorCmd* pCmd) { m_coreEvents.ShowReadReceiptTip(pCmd); }

@@ -52,7 +52,9 @@ HRESULT STDMETHODCALLTYPE CConsole::SendMsg(IMessage* message, LONG quickSend, L
 {
     CResourceMgr scope(CKorvelApp::GetCallModuleState());
     IConsoleOwner* pMain = CKorvelApp::GetConsoleOwner();
-    if (!pMain || !pMain->SendQorMsg(message))
+    // A message the core would refuse (no session with the server) is refused here, before it
+    // is posted: the caller learns it at once instead of the message vanishing later.
+    if (!pMain || !pMain->CanSendMessages() || !pMain->SendQorMsg(message))
         return S_FALSE;
     pMain->PostQuickSend(static_cast<WPARAM>(quickSend));
     return S_OK;

@@ -5,7 +5,9 @@
 #include "app/CTipRecordMap.h"
 #include "app/ICoreEventOwner.h"
 #include "app/KorvelMessages.h"
+#include "common/CCharClass.h"
 #include "common/CTimeText.h"
+#include "framework/FormatString.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorResource/TipResourceIds.h"
@@ -232,12 +234,31 @@ void CCoreEventDispatch::PlayNewAlert()
     CQorViewBaseFun::PlaySoundFile(CQorViewBaseFun::GetSoundFile(kNewAlertSound, pMgr->m_strAccount, pMgr->m_strIdentity));
 }
 
-void CCoreEventDispatch::OnServerSignOut(int nReason)
+CString CCoreEventDispatch::SignOutText(int nReason, const CString& strServerText)
+{
+    CString strText = SignOutReasonText(nReason);
+    // The tip breaks its text into rows at "\n": the server's words are made one line of single
+    // blanks, so that they stay on rows of their own.
+    CString strWords;
+    for (int i = 0; i < strServerText.GetLength(); ++i) {
+        const wchar_t c = CCharClass::IsControl(strServerText[i]) ? L' ' : strServerText[i];
+        if (c != L' ' || (!strWords.IsEmpty() && strWords[strWords.GetLength() - 1] != L' '))
+            strWords += c;
+    }
+    strWords.TrimRight();
+    if (strWords.IsEmpty())
+        return strText;
+    CString strLine;
+    AfxFormatString1(strLine, IDS_SIGNOUT_SERVER_TEXT, strWords);
+    return strText.IsEmpty() ? strLine : strText + L"\n" + strLine;
+}
+
+void CCoreEventDispatch::OnServerSignOut(int nReason, const CString& strServerText)
 {
     if (!m_owner.IsSignedIn())
         return;
     m_owner.SetSignedIn(false);
-    const CString strText = SignOutReasonText(nReason);
+    const CString strText = SignOutText(nReason, strServerText);
     m_tips.ClearTips();
     // Queued, not shown: the sign-out that follows keeps it and shows it over the sign-in panel.
     m_tips.AddTipRecord(strText, CString(), 0, 0);

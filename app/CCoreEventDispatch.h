@@ -32,7 +32,9 @@ public:
 
     void OnCoreNotify(IQorCmd* pCmd);
     void OnReceiveMessage(IQorMsg* pMsg);
-    void OnServerSignOut(int nReason);
+    // The server signs the user out ("OUT"): the tip tells the reason and, on a line of its own,
+    // the server's own words when it gave any.
+    void OnServerSignOut(int nReason, const CString& strServerText = CString());
     // The read receipt's tip; the message centre then shows the receipt's open date (the view
     // library wrote it from the same notice on its own sink first).
     void ShowReadReceiptTip(IQorCmd* pCmd);
@@ -44,6 +46,9 @@ public:
     static ErrHandler ErrHandlerFor(const CString& strMethod);
     // The text of a forced sign-out's reason: the resource string of 223, 224 and 227, else "".
     static CString SignOutReasonText(int nReason);
+    // The sign-out tip's text: the reason's, then the server's words on a line of their own
+    // (quoted, kept to one line); either may be missing.
+    static CString SignOutText(int nReason, const CString& strServerText);
 
     // Shows a tip just queued: while the user wants no popups the tray shows the new-message image
     // instead and nothing is heard; otherwise the newest tip slides in and, with bSound, the

@@ -2,6 +2,8 @@
 #include "app/KorvelMessages.h"
 #include "framework/CComBSTR.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "framework/CComPtr.h"
+#include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include "KorvelLib.h"
 
@@ -102,6 +104,8 @@ BOOL CCoreSender::PostQuickSend(HWND hWnd, WPARAM wValue)
     return TRUE;
 }
 
+bool CCoreSender::IsCoreOnline() { return CQorViewMgr::Instance()->IsCoreOnline() != FALSE; }
+
 void CCoreSender::OnQuickSendMsg(WPARAM wValue, LPARAM lParam)
 {
     CQorViewMgr* pMgr = CQorViewMgr::Instance();
@@ -111,5 +115,28 @@ void CCoreSender::OnQuickSendMsg(WPARAM wValue, LPARAM lParam)
         it->second->Release();
         m_pending.erase(it);
     }
-    pMgr->QuickSendMsg(wValue, CString());
+    // Held here as well: the view library may let its own go while it sends.
+    CComPtr<IQorMsg> pMsg(pMgr->m_pQorMsg);
+    if (!pMgr->QuickSendMsg(wValue, CString()) && pMsg)
+        CQorViewBaseFun::WriteErrorLogFile(NotSentLine(pMsg));
+}
+
+CString CCoreSender::NotSentLine(IQorMsg* pMsg)
+{
+    CString strReceivers;
+    long n = 0;
+    if (pMsg)
+        pMsg->get_ReceiverCount(&n);
+    for (long i = 0; i < n; ++i) {
+        CComBSTR account, name;
+        if (FAILED(pMsg->GetReceiver(i, &account, &name)))
+            continue;
+        if (!strReceivers.IsEmpty())
+            strReceivers += L", ";
+        strReceivers += account ? static_cast<const wchar_t*>(account) : L"";
+        if (name && *name)
+            strReceivers += CString(L" (") + static_cast<const wchar_t*>(name) + L")";
+    }
+    return L"QuickSendMsg: the core refused the message (no session with the server); it was not sent to: " +
+           strReceivers + L"\r\n";
 }

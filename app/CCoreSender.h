@@ -30,12 +30,19 @@ public:
     static bool SendFilesToUsers(const CStringArray& arAccounts, const CStringArray& arNames,
                                  const CStringArray& arFiles);
 
+    // Whether the core would send a message now (a session with the server stands).
+    static bool IsCoreOnline();
+
     // Posts WM_USER+2008 (wValue as its wParam) to hWnd for the message held now; FALSE when
     // there is none or the post failed.
     BOOL PostQuickSend(HWND hWnd, WPARAM wValue);
     // WM_USER+2008: lets the view library send the message that the post handed over; a post
     // that handed over none (lParam 0, or a number this object did not give) sends the held one.
+    // A message the core refused (its session ended after the post) is not kept as sent: the
+    // error log names its receivers.
     void OnQuickSendMsg(WPARAM wValue, LPARAM lParam);
+    // The error log's line of a message the core refused, naming its receivers.
+    static CString NotSentLine(IQorMsg* pMsg);
     // Sends posted and not yet handled.
     int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
 

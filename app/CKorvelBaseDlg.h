@@ -193,7 +193,8 @@ public:
     void OnCoreNotify(IQorCmd* pCmd) override;     // "ERR", "COREER", "LSV"
     void OnReceiveMessage(IQorMsg* pMsg) override; // bulletins and messages
     int OnAppCommand(IQorCmd* pCmd) override;      // "OUT", "C_*"; always 1
-    void OnServerSignOut(int nReason);        // "OUT": the server signs the user out
+    // "OUT": the server signs the user out (with its own words, when it gave any)
+    void OnServerSignOut(int nReason, const CString& strServerText = CString());
     void ShowReadReceiptTip(IQorCmd* pCmd);   // "C_OPENMSGTIP"
     void ShowSentMsgTip(IQorCmd* pCmd);       // "C_SENDMSGOK"
     // Connection-state codes (sign-in results, socket closed and repaired); 0 refuses the
@@ -202,6 +203,7 @@ public:
     // Copies the program's message object into a new outgoing core message held by the view
     // manager; false when there is nothing to copy or the core's message cannot be made.
     bool SendQorMsg(IMessage* pMessage) override;
+    bool CanSendMessages() override;
     // A new held core message carrying files to users; false when the names are fewer than the
     // accounts or the core's message cannot be made.
     bool SendFilesToUsers(const CStringArray& arAccounts, const CStringArray& arNames,

@@ -26,11 +26,15 @@ LRESULT CKorvelBaseDlg::OnRaiseReceived(WPARAM, LPARAM)
     m_CoreEvents.OnRaiseReceived();
     return 0;
 }
-void CKorvelBaseDlg::OnServerSignOut(int nReason) { m_CoreEvents.OnServerSignOut(nReason); }
+void CKorvelBaseDlg::OnServerSignOut(int nReason, const CString& strServerText)
+{
+    m_CoreEvents.OnServerSignOut(nReason, strServerText);
+}
 void CKorvelBaseDlg::ShowReadReceiptTip(IQorCmd* pCmd) { m_CoreEvents.ShowReadReceiptTip(pCmd); }
 void CKorvelBaseDlg::ShowSentMsgTip(IQorCmd* pCmd) { m_CoreEvents.ShowSentMsgTip(pCmd); }
 
 bool CKorvelBaseDlg::SendQorMsg(IMessage* pMessage) { return CCoreSender::SendQorMsg(pMessage); }
+bool CKorvelBaseDlg::CanSendMessages() { return IsSignedIn() && CCoreSender::IsCoreOnline(); }
 
 bool CKorvelBaseDlg::SendFilesToUsers(const CStringArray& arAccounts, const CStringArray& arNames,
                                       const CStringArray& arFiles)

@@ -80,9 +80,10 @@ korvel_delay_load(wininet WININET.DLL InternetOpenW InternetConnectW InternetCra
                   InternetReadFile InternetCloseHandle HttpOpenRequestW HttpSendRequestW HttpQueryInfoW)
 korvel_delay_load(crypt32 CRYPT32.dll CryptBinaryToStringA CryptProtectData CryptUnprotectData
                   CertGetCertificateChain CertVerifyCertificateChainPolicy CertFreeCertificateChain
-                  CertFreeCertificateContext)
+                  CertFreeCertificateContext CertNameToStrW)
 korvel_delay_load(secur32 Secur32.dll AcquireCredentialsHandleW FreeCredentialsHandle InitializeSecurityContextW
                   DeleteSecurityContext QueryContextAttributesW ApplyControlToken EncryptMessage DecryptMessage
                   FreeContextBuffer)
+korvel_delay_load(normaliz Normaliz.dll IdnToAscii)
 korvel_delay_load(bcrypt bcrypt.dll BCryptOpenAlgorithmProvider BCryptCloseAlgorithmProvider BCryptGetProperty
                   BCryptCreateHash BCryptHashData BCryptFinishHash BCryptDestroyHash BCryptGenRandom)

@@ -1,10 +1,10 @@
 #pragma once
 // The core component's console (ProgID "QorCore.QorConsole"), the object that holds the
 // server connection. The view manager keeps one and signs in, out and again through it, sets
-// the status and sends, and tells it which of the user's earlier messages still wait for their
-// receivers' read markers; the program calls it by position only: slot 42 opens one message (the
-// core sends its sender the read marker the message's key asks for), slot 103 is told once that
-// the unread messages are loaded.
+// the status, asks whether a message would go out and sends, and tells it which of the user's
+// earlier messages still wait for their receivers' read markers; the program calls it by
+// position only: slot 42 opens one message (the core sends its sender the read marker the
+// message's key asks for), slot 103 is told once that the unread messages are loaded.
 // IUnknown (0-2) and IDispatch (3-6) come first; the reserved slots keep the positions.
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorCallback.h"
@@ -51,7 +51,9 @@ struct IQorConsole : public IDispatch {
     virtual HRESULT STDMETHODCALLTYPE Reserved37() = 0; // 37
     virtual HRESULT STDMETHODCALLTYPE Reserved38() = 0; // 38
     virtual HRESULT STDMETHODCALLTYPE Reserved39() = 0; // 39
-    virtual HRESULT STDMETHODCALLTYPE Reserved40() = 0; // 40
+    // Whether a message would go out now: 1 while a session with the server stands (signed in,
+    // not lost, not under repair), else 0. The core refuses a message (SendMsg's S_FALSE) otherwise.
+    virtual HRESULT STDMETHODCALLTYPE IsOnline(long* pOnline) = 0; // 40
     // The proxy of the next sign-ins: type 0 connects directly; otherwise kind 3 is SOCKS5 and 4
     // HTTP CONNECT (the proxy kinds of the network settings), with the user and password when the
     // proxy wants them. While one is set, the server is never reached around it.

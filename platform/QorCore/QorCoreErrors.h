@@ -15,6 +15,7 @@ enum QorCoreError : int {
     QorErrTlsHandshake = 947,  // no encrypted connection could be made with it
     QorErrTlsCertificate = 948, // its certificate is unusable for another reason
     QorErrUnknownDomain = 949, // the server serves no XMPP domain of the name asked for (host-unknown)
+    QorErrTlsPartialChain = 950, // its certificate's issuer is unknown: it did not send its whole chain
     // Through the proxy of the network settings (the core never goes around it):
     QorErrProxySetting = 960,      // the setting names no proxy type it knows, no host, or a port out of range
     QorErrProxyUnreachable = 961,  // the proxy's address does not resolve or nothing answers there

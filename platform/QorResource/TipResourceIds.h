@@ -25,6 +25,7 @@
 // Texts of a sign-out that the server forces, by its reason code (227 has IDS_CONNECTION_ENDED).
 #define IDS_SIGNOUT_ELSEWHERE 61774  // reason 223
 #define IDS_SIGNOUT_BY_ADMIN 61784   // reason 224
+#define IDS_SIGNOUT_SERVER_TEXT 61785 // %1 the server's own words (quoted), on a line after the reason's
 
 // Icons
 #define IDI_TIP_RECEIPT 128

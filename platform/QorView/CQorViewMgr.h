@@ -174,7 +174,11 @@ public:
     void DoUnReadGroupFromDB(const CString& strTalkId);
     void ShowUnreadMsg();
     void LoadUnReadMsg();
+    // Sends the held outgoing core message; FALSE when there is none or the core refused it
+    // (no session with the server), and then it is not kept among the sent messages.
     BOOL QuickSendMsg(WPARAM wValue, const CString& strText);
+    // Whether the core would send a message now: a session with the server stands.
+    BOOL IsCoreOnline();
     void ShowBulletin(const CString& strNoticeId);
     void InsertBulletin(const CString& strSubject, const CString& strMsgId, const CString& strSenderName,
                         const CString& strTime, int nFlag);

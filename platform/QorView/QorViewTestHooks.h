@@ -39,6 +39,9 @@ void SetWorkDir(const std::wstring& dir);
 void SetLoginResult(int code, int detail);
 void ClearLoginResult();
 void UseCoreSignIn();
+// What IsCoreOnline answers: 1 or 0 in place of asking the core component, -1 asks it again
+// (the default).
+void SetCoreOnline(int answer);
 // Calls the program's core callback as the core would on a connection-state change
 // (OnConnectStateChange); returns its out value, or -1 when no callback is set.
 int FireConnectState(long state, long detail, long param);

@@ -111,6 +111,14 @@ HRESULT CQorConsoleObject::SendMsg(IQorMsg* pMsg)
     return m_pClient && m_pClient->Send(pMsg) ? S_OK : S_FALSE;
 }
 
+HRESULT CQorConsoleObject::IsOnline(long* pOnline)
+{
+    if (!pOnline)
+        return E_POINTER;
+    *pOnline = m_pClient && m_pClient->IsOnline() ? 1 : 0;
+    return S_OK;
+}
+
 // Recorded as "id|account,...".
 HRESULT CQorConsoleObject::ExpectReceipts(IQorMsg* pMsg)
 {

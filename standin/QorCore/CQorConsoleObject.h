@@ -46,7 +46,7 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved37() override { QorCoreRecord(L"Console.Reserved37", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved38() override { QorCoreRecord(L"Console.Reserved38", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved39() override { QorCoreRecord(L"Console.Reserved39", L""); return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved40() override { QorCoreRecord(L"Console.Reserved40", L""); return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE IsOnline(long* pOnline) override; // 40
     HRESULT STDMETHODCALLTYPE SetProxy(long type, long kind, BSTR host, long port, BSTR user, BSTR password) override; // 41
     HRESULT STDMETHODCALLTYPE OpenMsg(BSTR noticeId, BSTR msgKey, BSTR* pResult) override; // 42
     HRESULT STDMETHODCALLTYPE Reserved43() override { QorCoreRecord(L"Console.Reserved43", L""); return E_NOTIMPL; }

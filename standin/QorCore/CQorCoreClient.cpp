@@ -43,7 +43,10 @@ public:
     void OnOnline(const std::string&) override { m_owner.OnOnline(m_nGeneration, m_bRepair); }
     void OnFailed(bool bRetry, int nError) override { m_owner.OnFailed(m_nGeneration, m_bRepair, bRetry, nError); }
     void OnStanza(const CXmlElement& stanza) override { m_owner.OnStanza(m_nGeneration, stanza); }
-    void OnEnded(CXmppSession::EndReason reason) override { m_owner.OnEnded(m_nGeneration, reason); }
+    void OnEnded(CXmppSession::EndReason reason, const std::string& strServerText) override
+    {
+        m_owner.OnEnded(m_nGeneration, reason, strServerText);
+    }
 
 private:
     CQorCoreClient& m_owner;
@@ -336,12 +339,13 @@ void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
         SendOnSession(receipt);
 }
 
-void CQorCoreClient::OnEnded(unsigned nGeneration, CXmppSession::EndReason reason)
+void CQorCoreClient::OnEnded(unsigned nGeneration, CXmppSession::EndReason reason, const std::string& strServerText)
 {
     if (!IsCurrent(nGeneration))
         return;
-    if (reason == CXmppSession::END_CONFLICT) {
-        // Signed in elsewhere: the server's sign-out notice, and no repair.
+    if (reason == CXmppSession::END_CONFLICT || reason == CXmppSession::END_SIGNED_OUT) {
+        // Signed in elsewhere, or signed out by the server: its sign-out notice with its own
+        // words, and no repair (signing in again at once would undo what the server did).
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_bHaveAccount = false;
@@ -350,7 +354,13 @@ void CQorCoreClient::OnEnded(unsigned nGeneration, CXmppSession::EndReason reaso
         BSTR name = ::SysAllocString(L"OUT");
         pCmd->put_Name(name);
         ::SysFreeString(name);
-        pCmd->AddIntArg(kSignedInElsewhere);
+        pCmd->AddIntArg(reason == CXmppSession::END_CONFLICT ? kSignedInElsewhere : kSignedOutByServer);
+        const std::wstring text = CXmppStanzaMap::Wide(strServerText);
+        BSTR bstrText = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        pCmd->AddStrArg(bstrText);
+        ::SysFreeString(bstrText);
+        CQorCoreLog::Write("the server ended the session" +
+                           (strServerText.empty() ? std::string() : ": " + CQorCoreLog::Quote(strServerText)));
         CQorEventHub::Instance().RaiseNotice(QorSinkApp, pCmd);
         pCmd->Release();
         return;

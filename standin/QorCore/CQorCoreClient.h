@@ -14,7 +14,9 @@
 // makes it. A server that announces its shutdown gets no
 // quiet sign-in: the repair reports 7 at once, and the reconnect countdown waits for it. An
 // account signed in elsewhere with our resource ends the session with the server's sign-out
-// notice ("OUT", reason 223) instead.
+// notice instead ("OUT", reason 223), and so does a server that ends the session on purpose
+// (reason 224: its rules or its administrator); the notice carries the server's own text, when it
+// gave one, as its string argument 0.
 //
 // The status goes out as presence once per change: the first presence of a session is the
 // sign-in's, and setting the status it already shows sends nothing. No lock is held while a
@@ -40,8 +42,9 @@ public:
         STATE_LOST = 7, STATE_RETRY = 8, STATE_SIGNED_IN = 12, STATE_REFUSED = 13,
         STATE_SOCKET_CLOSED = 17, STATE_REPAIRED = 18,
     };
-    // The reason of the server's sign-out notice for an account signed in elsewhere.
-    enum { kSignedInElsewhere = 223, kErrConnectionReset = 10054 };
+    // The reasons of the server's sign-out notice: the account signed in elsewhere, and the
+    // server (its rules or its administrator) signed the user out.
+    enum { kSignedInElsewhere = 223, kSignedOutByServer = 224, kErrConnectionReset = 10054 };
     // The resource every sign-in binds: a second sign-in of the account replaces the first.
     static constexpr const char* kResource = "Korvel";
 
@@ -85,7 +88,7 @@ private:
     void OnOnline(unsigned nGeneration, bool bRepair);
     void OnFailed(unsigned nGeneration, bool bRepair, bool bRetry, int nError);
     void OnStanza(unsigned nGeneration, const CXmlElement& stanza);
-    void OnEnded(unsigned nGeneration, CXmppSession::EndReason reason);
+    void OnEnded(unsigned nGeneration, CXmppSession::EndReason reason, const std::string& strServerText);
     std::string CurrentPresence();
     // Sends the user's status when the server has another one from this session.
     void SendStatusIfChanged();

@@ -76,7 +76,10 @@ CTlsChannel::Result CTlsChannel::Handshake(const std::wstring& strServerName, DW
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_strServerName = strServerName;
+        // The name the server is asked for (SNI) and its certificate checked against is the
+        // ASCII form certificates carry; one that has none is kept as it is, for the check to refuse.
+        const std::wstring ascii = CTlsCertCheck::AsciiName(strServerName);
+        m_strServerName = ascii.empty() ? strServerName : ascii;
         if (m_bHaveCtx || !AcquireCredentials())
             return TLS_FAILED;
         // The first message (the client's hello) needs no input.

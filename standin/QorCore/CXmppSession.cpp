@@ -3,6 +3,7 @@
 #include "standin/QorCore/CScramClient.h"
 #include "standin/QorCore/CSocketIo.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
+#include "standin/QorCore/CXmppStreamError.h"
 #include <new>
 
 namespace {
@@ -268,7 +269,7 @@ void CXmppSession::Run()
         const bool online = m_bOnline.exchange(false);
         try {
             if (online)
-                Tell([&] { m_events.OnEnded(END_LOST); });
+                Tell([&] { m_events.OnEnded(END_LOST, std::string()); });
             else
                 Fail(true, ERR_PROTOCOL);
         } catch (...) {
@@ -456,6 +457,7 @@ bool CXmppSession::SecureStream()
     switch (channel->CheckServer()) {
     case CTlsCertCheck::CERT_OK: break;
     case CTlsCertCheck::CERT_UNTRUSTED: error = ERR_TLS_UNTRUSTED; break;
+    case CTlsCertCheck::CERT_PARTIAL_CHAIN: error = ERR_TLS_PARTIAL_CHAIN; break;
     case CTlsCertCheck::CERT_WRONG_NAME: error = ERR_TLS_WRONG_NAME; break;
     case CTlsCertCheck::CERT_EXPIRED: error = ERR_TLS_EXPIRED; break;
     default: error = ERR_TLS_CERTIFICATE; break;
@@ -701,15 +703,19 @@ void CXmppSession::ReadLoop()
     ULONGLONG lastHeard = Now();
     ULONGLONG pingSent = 0;
     EndReason reason = END_LOST;
+    std::string serverText;
     while (!m_bStop) {
         if (!m_queue.empty()) {
             m_pStanza = std::move(m_queue.front());
             m_queue.pop_front();
             const CXmlElement& st = *m_pStanza;
             if (st.Is("error", CXmppStreamParser::kStreamNs)) {
-                reason = st.Child("conflict", kStreamErrNs)          ? END_CONFLICT
-                         : st.Child("system-shutdown", kStreamErrNs) ? END_SHUTDOWN
-                                                                      : END_LOST;
+                const std::string condition = CXmppStreamError::Condition(st);
+                reason = condition == "conflict"                    ? END_CONFLICT
+                         : condition == "system-shutdown"           ? END_SHUTDOWN
+                         : CXmppStreamError::IsSignOut(condition)   ? END_SIGNED_OUT
+                                                                    : END_LOST;
+                serverText = CXmppStreamError::Text(st);
                 break;
             }
             if (OnManagement(st))
@@ -753,7 +759,7 @@ void CXmppSession::ReadLoop()
     // A connection that dropped may be resumed by the next; a session the server ended may not.
     if (reason == END_LOST && !m_bStop)
         m_pManagement->OnConnectionLost(Now());
-    Tell([&] { m_events.OnEnded(reason); });
+    Tell([&] { m_events.OnEnded(reason, serverText); });
 }
 
 bool CXmppSession::OnManagement(const CXmlElement& element)

@@ -65,6 +65,7 @@ public:
     enum EndReason {
         END_LOST,     // the connection dropped, the server closed the stream, or it went quiet
         END_CONFLICT, // the account signed in elsewhere with the same resource
+        END_SIGNED_OUT, // the server ended the session on purpose (its rules, its administrator)
         END_SHUTDOWN, // the server is shutting down: signing in again at once would find it gone
         END_STOPPED,  // Stop was called
     };
@@ -81,6 +82,7 @@ public:
         ERR_TLS_EXPIRED = QorErrTlsExpired,
         ERR_TLS_HANDSHAKE = QorErrTlsHandshake,
         ERR_TLS_CERTIFICATE = QorErrTlsCertificate,
+        ERR_TLS_PARTIAL_CHAIN = QorErrTlsPartialChain,
         ERR_UNKNOWN_DOMAIN = QorErrUnknownDomain,
         ERR_UNREACHABLE = QorErrUnreachable,
     };
@@ -102,7 +104,9 @@ public:
         // A stanza of the server: the roster the sign-in fetched (before OnOnline), then every
         // stanza once signed in, the iqs the session answers itself included.
         virtual void OnStanza(const CXmlElement& stanza) = 0;
-        virtual void OnEnded(EndReason reason) = 0;
+        // strServerText: the text the server gave with the error that ended the stream, one
+        // line (CXmppStreamError::Text); empty when it gave none.
+        virtual void OnEnded(EndReason reason, const std::string& strServerText) = 0;
 
     protected:
         ~IEvents() = default;

@@ -76,6 +76,7 @@ UINT CoreErrorTextId(int nError)
     case QorErrTlsExpired: return IDS_QORVIEW_ERR_TLS_EXPIRED;
     case QorErrTlsHandshake: return IDS_QORVIEW_ERR_TLS_HANDSHAKE;
     case QorErrTlsCertificate: return IDS_QORVIEW_ERR_TLS_CERTIFICATE;
+    case QorErrTlsPartialChain: return IDS_QORVIEW_ERR_TLS_PARTIAL_CHAIN;
     case QorErrUnreachable:
     case QorErrRefused: return IDS_QORVIEW_ERR_UNREACHABLE;
     case QorErrUnknownDomain: return IDS_QORVIEW_ERR_UNKNOWN_DOMAIN;
@@ -624,10 +625,23 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
         m_pQorMsg->put_MsgID(id);
         ::SysFreeString(id);
     }
-    // What went out is kept among the sent messages.
-    if (m_pQorConsole && m_pQorConsole->SendMsg(m_pQorMsg) == S_OK)
-        CQorMsgInbox::Instance().Add(m_pQorMsg, true);
+    // What went out is kept among the sent messages; what the core refused is not.
+    if (!m_pQorConsole || m_pQorConsole->SendMsg(m_pQorMsg) != S_OK)
+        return FALSE;
+    CQorMsgInbox::Instance().Add(m_pQorMsg, true);
     return TRUE;
+}
+
+BOOL CQorViewMgr::IsCoreOnline()
+{
+    Record(L"CQorViewMgr::IsCoreOnline");
+    LockScript();
+    const int scripted = GetScript().coreOnline;
+    UnlockScript();
+    if (scripted >= 0)
+        return scripted ? TRUE : FALSE;
+    long online = 0;
+    return m_pQorConsole && m_pQorConsole->IsOnline(&online) == S_OK && online ? TRUE : FALSE;
 }
 
 // The bulletin's own window: its title, sender, time and text. A bulletin of another session

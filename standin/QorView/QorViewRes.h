@@ -19,6 +19,7 @@
 #define IDS_QORVIEW_ERR_TLS_CERTIFICATE 142
 // Formatted with the server's address and the domain the sign-in asked it for.
 #define IDS_QORVIEW_ERR_UNKNOWN_DOMAIN 143
+#define IDS_QORVIEW_ERR_TLS_PARTIAL_CHAIN 144
 // The proxy's: how the texts name it, and the texts of its error numbers (numbers the resource
 // module has no string of, as it is asked first).
 #define IDS_QORVIEW_PROXY_SOCKS5 160

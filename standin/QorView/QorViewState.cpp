@@ -354,6 +354,12 @@ void ClearLoginResult()
     ScriptInstance().loginMode = Script::LoginSilent;
 }
 
+void SetCoreOnline(int answer)
+{
+    CWqCriticalSection::Owner lock(g_lock);
+    ScriptInstance().coreOnline = answer < 0 ? -1 : (answer ? 1 : 0);
+}
+
 void UseCoreSignIn()
 {
     CWqCriticalSection::Owner lock(g_lock);

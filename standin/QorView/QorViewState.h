@@ -46,6 +46,8 @@ struct Script {
     bool domainPasswordOk = true;
     std::wstring profileRoot;
     std::wstring workDir;
+    // IsCoreOnline's answer: -1 asks the core, 0 or 1 answers so.
+    int coreOnline = -1;
 };
 // The script, guarded by the library's lock while the callback runs.
 Script& GetScript();

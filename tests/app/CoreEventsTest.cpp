@@ -7,6 +7,7 @@
 #include "app/KorvelMessages.h"
 #include "common/CTimeText.h"
 #include "controls/popup/CTkPopupControl.h"
+#include "framework/FormatString.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqConnect.h"
@@ -518,24 +519,37 @@ TEST_F(CoreEvents, ASendTimeAfterTheArrivalIsTheArrival)
     EXPECT_TRUE(between(kept.substr(17, 19).c_str(), before, after)) << CStringA(kept.c_str()).GetString();
 }
 
-TEST_F(CoreEvents, TheServerSignsTheUserOutWithTheTextOfItsReason)
+TEST_F(CoreEvents, TheServerSignsTheUserOutWithTheTextOfItsReasonAndItsOwnWords)
 {
+    CString said;
+    AfxFormatString1(said, IDS_SIGNOUT_SERVER_TEXT, L"Locked by IT");
+    ASSERT_NE(-1, said.Find(L"Locked by IT"));
     const struct {
         long reason;
         UINT text;
-    } rows[] = {{223, IDS_SIGNOUT_ELSEWHERE}, {224, IDS_SIGNOUT_BY_ADMIN}, {227, IDS_CONNECTION_ENDED}, {100, 0}};
+        std::vector<std::wstring> words; // the notice's string arguments: the server's words
+        CString tail;                    // what follows the reason's text
+    } rows[] = {
+        {223, IDS_SIGNOUT_ELSEWHERE, {}, L""},
+        {224, IDS_SIGNOUT_BY_ADMIN, {L"Locked by IT"}, L"\n" + said},
+        // The server's words stay on a line of their own, whatever they hold.
+        {224, IDS_SIGNOUT_BY_ADMIN, {L" Locked\r\nby\x85IT\t"}, L"\n" + said},
+        {227, IDS_CONNECTION_ENDED, {L"  "}, L""},
+        {100, 0, {}, L""},
+        {100, 0, {L"Locked by IT"}, said},
+    };
     for (const auto& row : rows) {
         m_pDlg->SetSignedIn(true);
         Tips().AddOnlineTip(L"ann", L"Ann", L"");
         qorview_test::ClearCalls();
         StartPostSpy();
-        RaiseCommand(Cmd(L"OUT", {row.reason}));
+        RaiseCommand(Cmd(L"OUT", {row.reason}, row.words));
         EXPECT_FALSE(m_pDlg->IsSignedIn()) << row.reason;
         // Every earlier tip is gone; the sign-out's own tip waits in the queue, not shown.
         ASSERT_EQ(1, Tips().GetRecordCount()) << row.reason;
         CUnreadMsg* r = Tips().GetRecordAt(0);
         EXPECT_EQ(CUnreadMsg::kKindGeneric, r->nKind);
-        const CString expected = row.text ? CQorViewBaseFun::LoadStringW(row.text) : CString();
+        const CString expected = (row.text ? CQorViewBaseFun::LoadStringW(row.text) : CString()) + row.tail;
         EXPECT_EQ(std::wstring(expected), std::wstring(r->strText)) << row.reason;
         EXPECT_TRUE(row.text == 0 || !expected.IsEmpty());
         EXPECT_EQ(1, Sounds());

@@ -9,10 +9,13 @@
 #include "framework/CComBSTR.h"
 #include "framework/CComObject.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
+#include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "platform/QorView/QorViewTestHooks.h"
 #include "tests/app/CoreBridgeFixture.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <fstream>
 
 namespace {
 
@@ -51,13 +54,33 @@ std::vector<std::wstring> SentMessages()
     return out;
 }
 
+// The error log's lines that hold a text.
+std::vector<std::wstring> LogLinesWith(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    std::wifstream log(CQorViewBaseFun::GetErrorLogFile().GetString());
+    for (std::wstring line; std::getline(log, line);) {
+        if (line.find(text) != std::wstring::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 class CoreSend : public CoreBridgeFixture {
 protected:
     void SetUp() override
     {
         CoreBridgeFixture::SetUp();
         qorcore_test::ClearCalls();
+        // The core is taken at its word that a message would go out now; whether it does is the
+        // core's own session's (none here: it refuses each, and says so).
+        qorview_test::SetCoreOnline(1);
         console = Make<CConsole, IConsole>();
+    }
+    void TearDown() override
+    {
+        qorview_test::SetCoreOnline(-1);
+        CoreBridgeFixture::TearDown();
     }
     CComPtr<IConsole> console;
 };
@@ -175,3 +198,48 @@ TEST_F(CoreSend, AQuickSendPostedByAnyoneElseSendsOnlyWhatIsHeld)
 }
 
 } // namespace
+
+// While the user is signed out, or the core has no session with the server (lost, under repair),
+// a message is refused at once: nothing is posted and the message held for the view library stays.
+TEST_F(CoreSend, AMessageThatCannotGoOutNowIsRefusedAtOnceAndNothingIsPosted)
+{
+    const struct {
+        bool signedIn;
+        int coreOnline;
+    } kCases[] = {{false, 1}, {true, 0}, {false, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.signedIn) + " " + std::to_string(c.coreOnline));
+        m_pDlg->SetSignedIn(c.signedIn);
+        qorview_test::SetCoreOnline(c.coreOnline);
+        CComPtr<IMessage> before = NewMessage(L"held before");
+        ASSERT_TRUE(m_pDlg->SendQorMsg(before));
+        IQorMsg* held = View()->m_pQorMsg;
+        qorview_test::ClearCalls();
+        CComPtr<IMessage> msg = NewMessage(L"refused");
+        msg->AddReceiver(CComBSTR(L"ann@corp"), CComBSTR(L"Ann"));
+        EXPECT_EQ(S_FALSE, console->SendMsg(msg, 1, 0));
+        EXPECT_EQ(0, m_pDlg->GetCoreSender().GetPendingCount());
+        EXPECT_EQ(held, View()->m_pQorMsg);
+        testsupport::PumpMessages();
+        EXPECT_EQ(0, qorview_test::CountCalls(L"CQorViewMgr::QuickSendMsg"));
+        EXPECT_TRUE(SentMessages().empty());
+    }
+    m_pDlg->SetSignedIn(true);
+    qorview_test::SetCoreOnline(1);
+    EXPECT_EQ(S_OK, console->SendMsg(NewMessage(L"now"), 1, 0));
+}
+
+// The session ended between the post and the send: the core refuses the message, which is
+// written to the error log with its receivers.
+TEST_F(CoreSend, AMessageTheCoreRefusesAfterThePostIsLoggedWithItsReceivers)
+{
+    CComPtr<IMessage> msg = NewMessage(L"too late");
+    msg->AddReceiver(CComBSTR(L"ann@corp"), CComBSTR(L"Ann"));
+    msg->AddReceiver(CComBSTR(L"bob@corp"), CComBSTR(L""));
+    const size_t before = LogLinesWith(L"ann@corp (Ann), bob@corp").size();
+    ASSERT_EQ(S_OK, console->SendMsg(msg, 1, 0));
+    testsupport::PumpMessages();
+    // The core was asked, and said no.
+    EXPECT_EQ(std::vector<std::wstring>{L"|too late|ann@corp:Ann,bob@corp:||0"}, SentMessages());
+    EXPECT_EQ(before + 1, LogLinesWith(L"ann@corp (Ann), bob@corp").size());
+}

@@ -315,6 +315,7 @@ TEST_F(XmppRoad, AServerWhoseCertificateCannotBeTrustedIsRefusedWithItsReasonAnd
         {"untrusted", QorErrTlsUntrusted, "ok connections=1 handshakes=1 after=0"},
         {"wrong-name", QorErrTlsWrongName, "ok connections=1 handshakes=1 after=0"},
         {"expired", QorErrTlsExpired, "ok connections=1 handshakes=1 after=0"},
+        {"partial-chain", QorErrTlsPartialChain, "ok connections=1 handshakes=1 after=0"},
         {"broken", QorErrTlsHandshake, "ok connections=1 handshakes=0 after=0"},
     };
     for (const auto& c : kCases) {
@@ -330,6 +331,8 @@ TEST_F(XmppRoad, AServerWhoseCertificateCannotBeTrustedIsRefusedWithItsReasonAnd
         EXPECT_EQ(AccountMutex(), nullptr);
         if (c.error == QorErrTlsUntrusted)
             Shot(L"untrusted_certificate_refused");
+        if (c.error == QorErrTlsPartialChain)
+            Shot(L"partial_chain_refused");
         EXPECT_EQ(Server().Command("trap-report"), c.report);
     }
     Server().Ok("trap-stop");

@@ -281,6 +281,18 @@ TEST_F(QorViewServices, LoginPostsTheScriptedOutcomeToTheOwnerWindow)
     EXPECT_TRUE(mgr->GetQorCoreErrorInfo(208, known, extra));
     EXPECT_FALSE(known.IsEmpty());
     EXPECT_EQ(-1, known.Find(L"208"));
+    // Each refusal of a server's certificate has its own text, and none speaks of revocation,
+    // which is never checked.
+    std::vector<std::wstring> tlsTexts;
+    for (int error : {QorErrTlsUntrusted, QorErrTlsWrongName, QorErrTlsExpired, QorErrTlsHandshake,
+                      QorErrTlsCertificate, QorErrTlsPartialChain}) {
+        ASSERT_TRUE(mgr->GetQorCoreErrorInfo(error, text, extra));
+        EXPECT_EQ(-1, text.Find(std::to_wstring(error).c_str())) << error << " has a text of its own";
+        EXPECT_EQ(-1, CString(text).MakeLower().Find(L"revoke")) << error;
+        EXPECT_EQ(std::count(tlsTexts.begin(), tlsTexts.end(), std::wstring(text)), 0) << error;
+        tlsTexts.push_back(std::wstring(text));
+    }
+    EXPECT_NE(-1, CString(tlsTexts.back().c_str()).Find(L"did not send its whole certificate chain"));
     // A server that serves no such domain: the text names the server and the domain the sign-in
     // asked it for (the login name's, else the server's address).
     const struct {

@@ -435,13 +435,18 @@ TEST(TlsCertCheck, ClassifiesTheAnswersOfTheSslPolicyAndOfTheChain)
     } kCases[] = {
         {S_OK, CERT_TRUST_NO_ERROR, CTlsCertCheck::CERT_OK},
         // Wine's SSL policy passes a chain it could not complete: the chain's own status tells.
-        {S_OK, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_UNTRUSTED},
+        // A chain that stops short of any root is told apart from one ending at a root nobody
+        // trusts.
+        {S_OK, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_PARTIAL_CHAIN},
+        {CERT_E_CHAINING, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_PARTIAL_CHAIN},
+        {CERT_E_CHAINING, CERT_TRUST_NO_ERROR, CTlsCertCheck::CERT_PARTIAL_CHAIN},
         {S_OK, CERT_TRUST_IS_UNTRUSTED_ROOT, CTlsCertCheck::CERT_UNTRUSTED},
         {CERT_E_UNTRUSTEDROOT, CERT_TRUST_IS_UNTRUSTED_ROOT, CTlsCertCheck::CERT_UNTRUSTED},
-        {CERT_E_CHAINING, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_UNTRUSTED},
+        {CERT_E_UNTRUSTEDTESTROOT, CERT_TRUST_NO_ERROR, CTlsCertCheck::CERT_UNTRUSTED},
         {CERT_E_CN_NO_MATCH, CERT_TRUST_NO_ERROR, CTlsCertCheck::CERT_WRONG_NAME},
         // An unknown authority's word on the name counts for nothing.
-        {CERT_E_CN_NO_MATCH, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_UNTRUSTED},
+        {CERT_E_CN_NO_MATCH, CERT_TRUST_IS_PARTIAL_CHAIN, CTlsCertCheck::CERT_PARTIAL_CHAIN},
+        {CERT_E_CN_NO_MATCH, CERT_TRUST_IS_UNTRUSTED_ROOT, CTlsCertCheck::CERT_UNTRUSTED},
         {CERT_E_EXPIRED, CERT_TRUST_IS_NOT_TIME_VALID, CTlsCertCheck::CERT_EXPIRED},
         {S_OK, CERT_TRUST_IS_NOT_TIME_VALID, CTlsCertCheck::CERT_EXPIRED},
         {CERT_E_REVOKED, CERT_TRUST_IS_REVOKED, CTlsCertCheck::CERT_INVALID},

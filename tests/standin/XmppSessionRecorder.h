@@ -1,7 +1,7 @@
 #pragma once
 // What a session told, in order and as text ("stage 1", "bound", "resumed", "online",
-// "failed 943 retry", "stanza hello", "ended 2"), written on the session's thread and waited for
-// on the test's.
+// "failed 943 retry", "stanza hello", "ended 2", "ended 2: the server's text"), written on the
+// session's thread and waited for on the test's.
 // Optionally it runs out of memory at the first message it is told.
 #include "standin/QorCore/CXmppSession.h"
 #include <functional>
@@ -30,7 +30,11 @@ public:
             throw std::bad_alloc();
         Note("stanza " + stanza.ChildText("body"));
     }
-    void OnEnded(CXmppSession::EndReason reason) override { Note("ended " + std::to_string(reason)); }
+    // "ended 2", or with the server's text "ended 2: the text".
+    void OnEnded(CXmppSession::EndReason reason, const std::string& strServerText) override
+    {
+        Note("ended " + std::to_string(reason) + (strServerText.empty() ? "" : ": " + strServerText));
+    }
 
     std::vector<std::string> Events()
     {

@@ -3,9 +3,10 @@
 // nothing is told apart from one that breaks off and from one that serves no such domain; a
 // stanza past the limits is dropped while the
 // session stays signed in; memory that runs out ends the session, not the program; the server's
-// shutdown notice is told as such.
+// end of the session (its shutdown, another sign-in, its sign-out) is told as such, with its text.
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CXmppSession.h"
+#include "standin/QorCore/CXmppStreamError.h"
 #include "standin/QorCore/CXmppStreamParser.h"
 #include "tests/standin/FakeXmppServer.h"
 #include "tests/standin/XmppSessionRecorder.h"
@@ -184,22 +185,38 @@ TEST(XmppSessionLife, MemoryThatRunsOutEndsTheSessionNotTheProgram)
     EXPECT_FALSE(signedIn.session->IsOnline());
 }
 
-TEST(XmppSessionLife, TheServersShutdownNoticeIsToldAsSuch)
+TEST(XmppSessionLife, TheServersEndOfTheSessionIsToldWithItsReasonAndItsOwnText)
 {
+    const std::string ns = " xmlns='urn:ietf:params:xml:ns:xmpp-streams'";
+    const std::string longText(CXmppStreamError::kMaxTextBytes - 1, 'w');
     const struct {
-        const char* condition;
+        std::string error; // what the server put in its <stream:error/>
         CXmppSession::EndReason reason;
-    } kCases[] = {{"system-shutdown", CXmppSession::END_SHUTDOWN},
-                  {"conflict", CXmppSession::END_CONFLICT},
-                  {"internal-server-error", CXmppSession::END_LOST}};
+        std::string text; // as the session tells it
+    } kCases[] = {
+        {"<system-shutdown" + ns + "/>", CXmppSession::END_SHUTDOWN, ""},
+        {"<conflict" + ns + "/><text" + ns + ">Replaced by new connection</text>", CXmppSession::END_CONFLICT,
+         "Replaced by new connection"},
+        {"<policy-violation" + ns + "/><text" + ns + " xml:lang='de'>Gesperrt</text><text" + ns +
+             " xml:lang='en'>\tAccount locked\r\nby the admin </text>",
+         CXmppSession::END_SIGNED_OUT, "Account locked by the admin"},
+        {"<not-authorized" + ns + "/><text" + ns + ">Account deleted</text>", CXmppSession::END_SIGNED_OUT,
+         "Account deleted"},
+        // A text is cut at a whole character (the two bytes of "\xC3\xA9" stay together or go).
+        {"<not-authorized" + ns + "/><text" + ns + ">" + longText + "\xC3\xA9" + "</text>",
+         CXmppSession::END_SIGNED_OUT, longText},
+        // Anything else, whatever its text, is a lost connection that may be repaired.
+        {"<internal-server-error" + ns + "/><text" + ns + ">Oops</text>", CXmppSession::END_LOST, "Oops"},
+        {"<reset" + ns + "/>", CXmppSession::END_LOST, ""},
+    };
     for (const auto& c : kCases) {
-        const std::string notice = std::string("<stream:error><") + c.condition +
-                                   " xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error></stream:stream>";
+        const std::string notice = "<stream:error>" + c.error + "</stream:error></stream:stream>";
         FakeXmppServer server([&](FakeXmppServer::Session& s) { s.Send(notice); });
         XmppSessionRecorder rec;
         SignedInSession signedIn(server, rec);
         ASSERT_TRUE(signedIn.started);
-        EXPECT_TRUE(rec.WaitFor("ended " + std::to_string(c.reason))) << c.condition;
+        const std::string told = "ended " + std::to_string(c.reason) + (c.text.empty() ? "" : ": " + c.text);
+        EXPECT_TRUE(rec.WaitFor(told)) << c.error << "\n" << ::testing::PrintToString(rec.Events());
     }
 }
 

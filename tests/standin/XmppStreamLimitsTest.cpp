@@ -1,11 +1,14 @@
 // The stream parser against what a hostile sender can put on the stream: a stanza cut into reads
 // anywhere still arrives with its last byte; a stanza past the memory or depth limit is thrown
 // away while the stream goes on; what cannot be skipped ends the stream without first taking
-// the memory; a handler that runs out of memory ends the parse, not the program.
+// the memory; stanzas with ever new names keep expat within its bound; a handler that runs out
+// of memory ends the parse, not the program.
 #include "standin/QorCore/CXmppStreamParser.h"
 #include "tests/standin/XmppStreamRecorder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,7 +115,11 @@ TEST(XmppStreamLimits, WhatCannotBeSkippedEndsTheStreamBeforeItIsHeldWhole)
     std::string tooDeep = "<message>";
     for (int i = 0; i < CXmppStreamParser::kMaxSkipDepth + 10; ++i)
         tooDeep += "<a>";
-    for (const std::string& hostile : {endlessTag, endlessName, tooDeep}) {
+    // Not so deep, but each open tag a long name that expat keeps while the tag is open.
+    std::string deepLongNames = "<message>";
+    for (int i = 0; i < 20000; ++i)
+        deepLongNames += "<" + std::string(1000, 'd') + ">";
+    for (const std::string& hostile : {endlessTag, endlessName, tooDeep, deepLongNames}) {
         XmppStreamRecorder rec;
         CXmppStreamParser parser(rec);
         const std::string input = kOpen + hostile;
@@ -122,11 +129,94 @@ TEST(XmppStreamLimits, WhatCannotBeSkippedEndsTheStreamBeforeItIsHeldWhole)
             refused = !parser.Feed(input.data() + fed, std::min<size_t>(8192, input.size() - fed));
         EXPECT_TRUE(refused) << hostile.substr(0, 20);
         EXPECT_FALSE(parser.Error().empty());
+        EXPECT_LE(parser.ExpatBytes(), CXmppStreamParser::kMaxParserBytes + 2 * CXmppStreamParser::kMaxStanzaBytes)
+            << hostile.substr(0, 20);
         // Refused as soon as the limit was passed, not at the end of what came.
-        if (hostile != tooDeep) {
+        if (hostile == endlessTag || hostile == endlessName) {
             EXPECT_LE(fed, size_t(CXmppStreamParser::kMaxStanzaBytes) + 2 * 8192 + kOpen.size());
         }
         EXPECT_TRUE(rec.stanzas.empty());
+    }
+}
+
+// Expat keeps every name it meets, and the tags of a deep stanza, for as long as its parser
+// lives: a stream of stanzas with ever new names would take ever more memory. Between stanzas the
+// parser starts afresh on the stream's own opening tag, wherever the reads are cut.
+TEST(XmppStreamLimits, StanzasWithEverNewNamesKeepTheParserWithinItsBound)
+{
+    // A header of other prefixes than usual, one of them used by the stanzas, and a stanza that
+    // names a prefix of its own.
+    const std::string open = "<s:stream xmlns='jabber:client' xmlns:s='http://etherx.jabber.org/streams' "
+                             "xmlns:k='urn:korvel:core:0' from='localhost' version='1.0'>";
+    std::vector<std::string> stanzas;
+    const struct {
+        const char* what;
+        std::string (*make)(int i);
+    } kKinds[] = {
+        {"element names", [](int i) {
+             std::string s = "<message id='m" + std::to_string(i) + "'><k:x>";
+             for (int k = 0; k < 400; ++k)
+                 s += "<e" + std::to_string(i) + "_" + std::to_string(k) + std::string(150, 'n') + "/>";
+             return s + "</k:x><body>b" + std::to_string(i) + "</body></message>";
+         }},
+        {"attribute names", [](int i) {
+             std::string s = "<message id='m" + std::to_string(i) + "'><k:x><e";
+             for (int k = 0; k < 400; ++k)
+                 s += " a" + std::to_string(i) + "_" + std::to_string(k) + std::string(150, 'n') + "=''";
+             return s + "/></k:x><body>b" + std::to_string(i) + "</body></message>";
+         }},
+        {"prefixes", [](int i) {
+             std::string s = "<message id='m" + std::to_string(i) + "'><k:x>";
+             for (int k = 0; k < 200; ++k) {
+                 const std::string p = "p" + std::to_string(i) + "_" + std::to_string(k) + std::string(150, 'n');
+                 s += "<" + p + ":e xmlns:" + p + "='urn:x:" + std::to_string(k) + "'/>";
+             }
+             return s + "</k:x><body>b" + std::to_string(i) + "</body></message>";
+         }},
+        {"deep stanzas, thrown away", [](int i) {
+             std::string s = "<message id='m" + std::to_string(i) + "'>";
+             for (int k = 0; k < 10000; ++k)
+                 s += "<a>";
+             for (int k = 0; k < 10000; ++k)
+                 s += "</a>";
+             return s + "</message><message id='after" + std::to_string(i) + "'><k:x/><body>b" +
+                    std::to_string(i) + "</body></message>";
+         }},
+    };
+    // Without a fresh parser, expat would keep some 3 MB of names after these stanzas.
+    const int kStanzas = 40;
+    for (const auto& kind : kKinds) {
+        std::string stream = open;
+        for (int i = 0; i < kStanzas; ++i)
+            stream += kind.make(i);
+        stream += "</s:stream>";
+        // Cut into small reads, or in one: the parser starts afresh in the middle of a read, with
+        // the next stanza begun in it or not.
+        for (size_t piece : {size_t(997), stream.size()}) {
+            SCOPED_TRACE(std::string(kind.what) + ", reads of " + std::to_string(piece));
+            XmppStreamRecorder rec;
+            CXmppStreamParser parser(rec);
+            size_t most = 0;
+            bool fed = true;
+            for (size_t i = 0; i < stream.size() && fed; i += piece) {
+                fed = parser.Feed(stream.data() + i, std::min(piece, stream.size() - i));
+                most = std::max(most, parser.ExpatBytes());
+            }
+            ASSERT_TRUE(fed) << parser.Error();
+            EXPECT_GT(parser.Restarts(), 0);
+            // What it keeps past the limit for a fresh start, and what one stanza adds to it.
+            EXPECT_LE(most, 2 * CXmppStreamParser::kRestartBytes);
+            EXPECT_EQ(rec.opened.size(), 1u); // the handler heard of the stream's opening once
+            EXPECT_TRUE(rec.closed);
+            // Every stanza arrives whole, its namespaces those the stream's opening declared.
+            ASSERT_EQ(rec.stanzas.size(), size_t(kStanzas));
+            for (int i = 0; i < kStanzas; ++i) {
+                const CXmlElement& st = *rec.stanzas[i];
+                EXPECT_EQ(st.Ns(), "jabber:client");
+                EXPECT_EQ(st.ChildText("body"), "b" + std::to_string(i));
+                EXPECT_NE(st.Child("x", "urn:korvel:core:0"), nullptr) << i;
+            }
+        }
     }
 }
 

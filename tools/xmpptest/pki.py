@@ -15,8 +15,12 @@ import tempfile
 
 AUTHORITY_NAME = "Korvel test authority"
 UNKNOWN_AUTHORITY_NAME = "Korvel unknown authority"
+# An intermediate authority under the trusted one: a server must send its certificate along.
+INTERMEDIATE_NAME = "Korvel test intermediate"
 # The name the certificate of a server that pretends to be another is made out to.
 WRONG_NAME = "elsewhere.korvel.test"
+# A domain of letters beyond ASCII ("bücher.test"), as certificates carry it: its A-label.
+IDN_NAME = "xn--bcher-kva.test"
 OPENSSL = "/usr/bin/openssl"
 
 
@@ -40,6 +44,14 @@ def make_authority(cert, key, name, days=3650):
     os.replace(cert + ".tmp", cert)
 
 
+def _concatenate(out, *files):
+    with open(out + ".tmp", "w") as f:
+        for name in files:
+            with open(name) as part:
+                f.write(part.read())
+    os.replace(out + ".tmp", out)
+
+
 def ensure_authority(folder):
     """The build folder's test authority, made when missing or within a year of its end:
     (certificate, key) paths."""
@@ -57,9 +69,10 @@ def _stamp(when):
     return when.strftime("%Y%m%d%H%M%SZ")
 
 
-def issue(authority, name, out_prefix, days_from=-1, days_to=30):
+def issue(authority, name, out_prefix, days_from=-1, days_to=30, ca=False):
     """A server certificate for the DNS name `name`, issued by `authority` ((cert, key) paths),
-    valid from days_from to days_to days from now: (out_prefix.pem, out_prefix.key)."""
+    valid from days_from to days_to days from now: (out_prefix.pem, out_prefix.key). With ca, an
+    intermediate authority named `name` instead, which may issue server certificates only."""
     ca_cert, ca_key = authority
     now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
     cert, key = out_prefix + ".pem", out_prefix + ".key"
@@ -82,12 +95,15 @@ basicConstraints = critical,CA:FALSE
 keyUsage = critical,digitalSignature,keyEncipherment
 extendedKeyUsage = serverAuth
 subjectAltName = DNS:{name}
+[ intermediate ]
+basicConstraints = critical,CA:TRUE,pathlen:0
+keyUsage = critical,keyCertSign,cRLSign
 """.format(tmp=tmp, name=name))
         open(os.path.join(tmp, "index.txt"), "w").close()
         csr = os.path.join(tmp, "server.csr")
         _openssl("req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-subj", "/CN=" + name, "-out", csr)
         _openssl("ca", "-batch", "-config", config, "-cert", ca_cert, "-keyfile", ca_key, "-in", csr, "-out", cert,
-                 "-notext", "-extensions", "server",
+                 "-notext", "-extensions", "intermediate" if ca else "server",
                  "-startdate", _stamp(now + datetime.timedelta(days=days_from)),
                  "-enddate", _stamp(now + datetime.timedelta(days=days_to)))
     return cert, key
@@ -96,8 +112,12 @@ subjectAltName = DNS:{name}
 def make_server_set(authority_folder, folder, names):
     """The certificates of one controller run, in `folder`: for each name of `names` a good one
     (NAME.pem, NAME.key), and for the first name the faulty ones: "expired" (its dates are past),
-    "wrong-name" (made out to another name) and "untrusted" (issued by an unknown authority).
-    Returns the path of the trusted authority's certificate."""
+    "wrong-name" (made out to another name), "untrusted" (issued by an unknown authority, whose
+    own certificate follows it in the file, as a server sends it) and "partial-chain" (issued by
+    an intermediate authority of the trusted one, alone: the server leaves the intermediate out).
+    "whole-chain" is the same certificate followed by the intermediate's, "idn" a good one for the
+    A-label of a domain beyond ASCII (IDN_NAME). Returns the path of the trusted authority's
+    certificate."""
     os.makedirs(folder, exist_ok=True)
     authority = ensure_authority(authority_folder)
     for name in names:
@@ -105,7 +125,13 @@ def make_server_set(authority_folder, folder, names):
     first = names[0]
     issue(authority, first, os.path.join(folder, "expired"), days_from=-60, days_to=-30)
     issue(authority, WRONG_NAME, os.path.join(folder, "wrong-name"))
+    issue(authority, IDN_NAME, os.path.join(folder, "idn"))
     unknown = (os.path.join(folder, "unknown-ca.pem"), os.path.join(folder, "unknown-ca.key"))
     make_authority(unknown[0], unknown[1], UNKNOWN_AUTHORITY_NAME, days=30)
-    issue(unknown, first, os.path.join(folder, "untrusted"))
+    untrusted = issue(unknown, first, os.path.join(folder, "untrusted"))
+    _concatenate(untrusted[0], untrusted[0], unknown[0])
+    intermediate = issue(authority, INTERMEDIATE_NAME, os.path.join(folder, "intermediate"), days_to=60, ca=True)
+    partial = issue(intermediate, first, os.path.join(folder, "partial-chain"))
+    _concatenate(os.path.join(folder, "whole-chain.pem"), partial[0], intermediate[0])
+    _concatenate(os.path.join(folder, "whole-chain.key"), partial[1])
     return authority[0]

@@ -2,10 +2,16 @@
 # decide whether to trust it, and counts what the client sends past that point. The tests use it
 # to show that a client refusing a server sends it nothing of the account:
 #   plain       offers no TLS: everything after the client's stream header counts
-#   untrusted   offers STARTTLS and shows a certificate of an unknown authority (alone, as most
-#   wrong-name  servers send theirs), one made out to another name, or an expired one:
-#   expired     everything after the client's <starttls/> counts, in the clear or encrypted
+#   untrusted   offers STARTTLS and shows a certificate of an unknown authority (with that
+#   wrong-name  authority's own, as a server of a company's authority may send it), one made
+#   expired     out to another name, an expired one, or one of an intermediate authority without
+#   partial-chain  the intermediate's: everything after the client's <starttls/> counts, in the
+#               clear or encrypted
 #   broken      offers STARTTLS and then answers the handshake with bytes that are not TLS
+#   idn         offers STARTTLS and shows a good certificate for the A-label of "bücher.test"
+#   whole-chain (idn) or for the first domain with its intermediate's certificate (whole-chain):
+#               a client that trusts it sends its stream header, which counts, and the trap then
+#               closes the connection, so that the client's sign-in ends at once
 # Both kinds offer the SASL mechanisms a client would use, so a client that went on regardless
 # would send its name at once. The counts go to a report file after every change:
 #   connections=N handshakes=N after=N open=N
@@ -20,7 +26,9 @@ STREAM_NS = "http://etherx.jabber.org/streams"
 MECHANISMS = ("<mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>SCRAM-SHA-1</mechanism>"
               "<mechanism>PLAIN</mechanism></mechanisms>")
 LIFETIME = 900  # seconds: the trap ends itself even when nobody stops it
-KINDS = ("plain", "untrusted", "wrong-name", "expired", "broken")
+KINDS = ("plain", "untrusted", "wrong-name", "expired", "partial-chain", "broken", "idn", "whole-chain")
+# The kinds whose certificate a client may trust.
+TRUSTED = ("idn", "whole-chain")
 
 
 class Report:
@@ -118,6 +126,16 @@ def converse(conn, kind, context, report):
     except (OSError, ssl.SSLError):
         return
     report.add("handshakes")
+    if kind in TRUSTED:
+        # What the client sends once it trusts the server: its stream header, and no more is
+        # waited for.
+        try:
+            chunk = secure.recv(4096)
+        except (OSError, ssl.SSLError):
+            chunk = b""
+        report.add("after", len(chunk))
+        secure.close()
+        return
     drain(secure, report)
     secure.close()
 
