@@ -4,6 +4,7 @@
 #include "framework/CWnd.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorCoreErrors.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/QorViewMessages.h"
@@ -12,6 +13,7 @@
 #include "platform/QorView/CQorViewTree.h"
 #include "platform/QorView/QorViewTestHooks.h"
 #include "standin/QorView/CQorContactStore.h"
+#include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMainPanel.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
@@ -141,16 +143,6 @@ void ShowPanelAccount(CQorViewMgr* pMgr)
     CString server;
     server.Format(L"%s:%d", pMgr->m_strServerAddr.GetString(), pMgr->m_nServerPort);
     MainPanel().ShowAccount(pMgr->m_strUserName, CQorViewBaseFun::GetUserStatusStr(pMgr->m_nUserStatus), server);
-}
-
-CString CmdName(IQorCmd* pCmd)
-{
-    BSTR b = nullptr;
-    CString name;
-    if (pCmd && SUCCEEDED(pCmd->get_Name(&b)) && b)
-        name = b;
-    ::SysFreeString(b);
-    return name;
 }
 
 // The main window counts the unread messages afresh.
@@ -452,6 +444,7 @@ void CQorViewMgr::ClearData()
     Record(L"CQorViewMgr::ClearData");
     // The session's messages are kept while its account and database are still known.
     CQorMsgInbox::Instance().Clear();
+    CQorFileSends::Instance().Clear();
     // The session ends with the data: the server sees the account go offline.
     if (m_pQorConsole)
         m_pQorConsole->Logout();
@@ -618,9 +611,13 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
         m_pQorMsg->put_MsgID(id);
         ::SysFreeString(id);
     }
-    // What went out is kept among the sent messages.
-    if (m_pQorConsole && m_pQorConsole->SendMsg(m_pQorMsg) == S_OK)
+    // What went out is kept among the sent messages; a message with files once they are on the
+    // server and it went (the core's notice).
+    const HRESULT sent = m_pQorConsole ? m_pQorConsole->SendMsg(m_pQorMsg) : S_FALSE;
+    if (sent == S_OK)
         CQorMsgInbox::Instance().Add(m_pQorMsg, true);
+    else if (sent == kQorSendingFiles)
+        CQorFileSends::Instance().Add(m_pQorMsg);
     return TRUE;
 }
 

@@ -34,6 +34,23 @@
 // The contact view the roster makes: its name, and the group of the contacts in no group.
 #define IDS_QORVIEW_CONTACTS 170
 #define IDS_QORVIEW_UNGROUPED 171
+// A message with files that could not be sent: the caption, the text ("%s": the reason), and
+// each reason (the file's name first, then the detail).
+#define IDS_QORVIEW_FILES_CAPTION 180
+#define IDS_QORVIEW_FILES_NOT_SENT 181
+#define IDS_QORVIEW_FILE_NO_SERVICE 182
+#define IDS_QORVIEW_FILE_TOO_LARGE 183
+#define IDS_QORVIEW_FILE_REFUSED 184
+#define IDS_QORVIEW_FILE_UNREADABLE 185
+#define IDS_QORVIEW_FILE_SESSION_ENDED 186
+#define IDS_QORVIEW_FILE_UPLOAD_ADDRESS 187
+#define IDS_QORVIEW_FILE_UPLOAD_REDIRECT 188
+#define IDS_QORVIEW_FILE_UPLOAD_UNREACHABLE 189
+#define IDS_QORVIEW_FILE_UPLOAD_UNTRUSTED 190
+#define IDS_QORVIEW_FILE_UPLOAD_WRONG_NAME 191
+#define IDS_QORVIEW_FILE_UPLOAD_EXPIRED 192
+#define IDS_QORVIEW_FILE_UPLOAD_CERTIFICATE 193
+#define IDS_QORVIEW_FILE_UPLOAD_STATUS 194
 
 // The password prompt
 #define IDD_QORVIEW_CHECK_PASSWORD 200
