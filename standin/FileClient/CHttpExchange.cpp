@@ -165,7 +165,7 @@ CHttpExchange::Result CHttpExchange::BeginPut(const std::wstring& url, const std
         return Fail(HTTP_UNREACHABLE);
     if (!headers.empty() &&
         !::HttpAddRequestHeadersW(m_hRequest, headers.c_str(), static_cast<DWORD>(headers.size()),
-                                  HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE))
+                                  HTTP_ADDREQ_FLAG_ADD))
         return Fail(HTTP_UNREACHABLE);
     INTERNET_BUFFERSW buffers = {};
     buffers.dwStructSize = sizeof(buffers);

@@ -97,9 +97,8 @@ CXmppFileSend::Outcome CXmppFileSend::Send(const Job& job, IQorMsg* pMsg)
         Local local;
         local.path = b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
         ::SysFreeString(b);
-        local.name = local.path.substr(local.path.find_last_of(L"\\/") == std::wstring::npos
-                                           ? 0
-                                           : local.path.find_last_of(L"\\/") + 1);
+        const size_t slash = local.path.find_last_of(L"\\/");
+        local.name = slash == std::wstring::npos ? local.path : local.path.substr(slash + 1);
         HANDLE file = ::CreateFileW(local.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
         LARGE_INTEGER size = {};

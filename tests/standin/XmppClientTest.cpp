@@ -307,6 +307,7 @@ struct UploadScript {
     bool service = true;
     const char* limit = "1000000";
     const char* refusal = nullptr; // the error the slot request gets
+    std::string forgedPut;         // a slot that someone else answers first, under the same id
 };
 
 FakeXmppServer::Script ServeUploads(const UploadScript& upload, const std::string& put, const std::string& get)
@@ -326,6 +327,9 @@ FakeXmppServer::Script ServeUploads(const UploadScript& upload, const std::strin
                        "'><query xmlns='http://jabber.org/protocol/disco#items'/></iq>");
         } else if (s.ReadUntil("content-type='application/octet-stream'/></iq>")) {
             const std::string id = LastIqId(s.Received(), "urn:xmpp:http:upload:0' filename");
+            if (!upload.forgedPut.empty())
+                s.Send("<iq type='result' from='mallory@localhost/x' id='" + id + "'><slot xmlns='urn:xmpp:http:upload:0'>"
+                       "<put url='" + upload.forgedPut + "'/><get url='" + upload.forgedPut + "'/></slot></iq>");
             if (upload.refusal)
                 s.Send("<iq type='error' from='localhost' id='" + id + "'>" + upload.refusal + "</iq>");
             else
@@ -379,7 +383,10 @@ TEST_F(XmppClientFiles, AFileGoesToTheUploadServiceAndTheMessageCarriesOnlyItsAd
     testsupport::FileServer files;
     const std::string put = "http://" + files.Host() + "/file/slot-1";
     const std::string get = "http://" + files.Host() + "/file/slot-1-get";
-    FakeXmppServer server(ServeUploads(UploadScript(), put, get));
+    // Someone else's answer to the slot request, which only the upload service may answer, comes first.
+    UploadScript upload;
+    upload.forgedPut = "http://" + files.Host() + "/file/mallory";
+    FakeXmppServer server(ServeUploads(upload, put, get));
     ASSERT_TRUE(SignIn(server, 3));
     std::string bytes(300000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -391,6 +398,7 @@ TEST_F(XmppClientFiles, AFileGoesToTheUploadServiceAndTheMessageCarriesOnlyItsAd
     EXPECT_EQ(sent, kQorSendingFiles) << "it goes once its file is on the server";
     EXPECT_EQ(notice, L"C_SENDFILES|0|" + CXmppStanzaMap::Wide(get) + L"|MsgID={11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(files.Body("slot-1"), bytes) << "the file arrived whole";
+    EXPECT_TRUE(files.Body("mallory").empty()) << "not where someone else's answer said";
     EXPECT_NE(files.LastHead("slot-1").find("Authorization: Bearer t0k"), std::string::npos) << files.LastHead("slot-1");
     console->Logout();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return server.Done() == 1; }, 6000));
