@@ -5,6 +5,7 @@
 #include "app/CTipRecordMap.h"
 #include "app/ICoreEventOwner.h"
 #include "app/KorvelMessages.h"
+#include "common/CTimeText.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorResource/TipResourceIds.h"
@@ -92,7 +93,9 @@ void CCoreEventDispatch::OnReceiveMessage(IQorMsg* pMsg)
         if (!m_tips.FindMessageRecord(msg.strMsgID, strKey)) {
             CUnreadMsg* r = CTipRecordMap::FromCoreMsg(msg, pMsg);
             if (bGroup) {
-                r->strContent = msg.strSubject;
+                // A group's tip and its line in the unread box name the discussion; the core's
+                // subject of a message is its text.
+                r->strContent = msg.strTalkName;
                 r->nKind = CUnreadMsg::kKindGroupMsg;
             } else {
                 if (!NoSubjectInTips())
@@ -131,7 +134,8 @@ void CCoreEventDispatch::OnBulletin(const CString& strSender, const CString& str
     RaiseTip(FALSE);
     // The user's own bulletins are already in the store.
     if (pMgr->m_bBulletinStore && pMgr->m_strAccount.CompareNoCase(strSender) != 0) {
-        CString strLocal = strSendTime;
+        // Kept under the time it came when the sender's clock runs ahead.
+        CString strLocal = CTimeText::NotAfterNow(strSendTime);
         CQorViewBaseFun::UTCTimeToLocalTime(strLocal);
         pMgr->InsertBulletin(strSubject, strMsgId, strSenderName, strLocal, 0);
     }

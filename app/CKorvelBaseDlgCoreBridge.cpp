@@ -43,6 +43,9 @@ BOOL CKorvelBaseDlg::PostQuickSend(WPARAM wValue) { return m_CoreSender.PostQuic
 LRESULT CKorvelBaseDlg::OnQuickSendMsg(WPARAM wParam, LPARAM lParam)
 {
     m_CoreSender.OnQuickSendMsg(wParam, lParam);
+    // What went out is kept among the sent messages (the view library stores it right after this
+    // message): the message centre's open lists show it.
+    m_MsgCenter.ShowStoredMessages();
     return 0;
 }
 

@@ -280,6 +280,8 @@ LRESULT CKorvelBaseDlg::OnNewMessage(WPARAM wParam, LPARAM)
     const CQorMsgItem* pItem = reinterpret_cast<const CQorMsgItem*>(wParam);
     if (!pItem)
         return 0;
+    // The view library has stored it: the message centre's open lists show it.
+    m_MsgCenter.ShowStoredMessages();
     const bool group = CUnreadMsg::IsGroupType(pItem->nMsgType);
     // A group operation that announces an update is the updater's business, not a tip.
     if (pItem->nMsgType == CUnreadMsg::kTypeGroupOpt && pItem->strMsgInfo.Left(12) == L"UPDATENOTICE")

@@ -36,6 +36,12 @@ void CMsgCenterHost::RefreshReadStates()
         m_pCenter->RefreshReadStates();
 }
 
+void CMsgCenterHost::ShowStoredMessages()
+{
+    if (m_pCenter)
+        m_pCenter->ShowStoredMessages();
+}
+
 void CMsgCenterHost::Close()
 {
     IMsgCenter* pCenter = m_pCenter;

@@ -24,6 +24,8 @@ public:
     void CancelLongTasks();
     // A receiver read one of the user's messages: the centre, when there is one, shows it.
     void RefreshReadStates();
+    // Messages were stored: the centre, when there is one, shows them in its open lists.
+    void ShowStoredMessages();
     // Ends the centre (its window, or the object without one) and forgets it.
     void Close();
     // The centre, or null while there is none.

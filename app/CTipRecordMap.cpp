@@ -1,6 +1,7 @@
 #include "app/CTipRecordMap.h"
 #include "app/CQorCoreReader.h"
 #include "app/CUnreadMsg.h"
+#include "common/CTimeText.h"
 #include "framework/CStringArray.h"
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CQorViewBaseFun.h"
@@ -41,6 +42,9 @@ void CTipRecordMap::CopyToRecord(const CQorMsgItem& item, CUnreadMsg& record)
         record.*field.record = item.*field.item;
     for (const auto& field : kNumbers)
         record.*field.record = item.*field.item;
+    // The sender's clock is not ours: a tip never dates a message after the moment it came. A
+    // group operation carries the user's own clock, every other message UTC.
+    record.strSendTime = CTimeText::NotAfterNow(record.strSendTime, item.nMsgType == CUnreadMsg::kTypeGroupOpt);
     record.bClosable = 1;
 }
 
@@ -83,6 +87,7 @@ CQorMsgItem CTipRecordMap::ReadCoreMsg(IQorMsg* pMsg)
     msg.nMsgType = CQorCoreReader::MsgInt(pMsg, &IQorMsg::get_MsgType);
     msg.strContentType = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_ContentType);
     msg.strTalkID = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_TalkID);
+    msg.strTalkName = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_TalkName);
     msg.strSendTime = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_SendTime);
     CStringArray pair;
     CQorViewBaseFun::StringToArray(CQorCoreReader::MsgText(pMsg, &IQorMsg::get_ExtraPair), pair, L";", -1);

@@ -73,7 +73,8 @@ endfunction()
 # component is loaded at start-up too (the main window creates its callback objects): its hashes,
 # TLS and certificate checks wait for the first sign-in (the security packages alone bring
 # Kerberos, NTLM and the name resolver with them).
-korvel_delay_load(comdlg32 COMDLG32.DLL GetOpenFileNameW GetSaveFileNameW)
+korvel_delay_load(comdlg32 COMDLG32.DLL GetOpenFileNameW GetSaveFileNameW PrintDlgExW)
+korvel_delay_load(winspool WINSPOOL.DRV EnumPrintersW)
 korvel_delay_load(winmm WINMM.DLL PlaySoundW)
 korvel_delay_load(wininet WININET.DLL InternetOpenW InternetConnectW InternetCrackUrlW InternetSetOptionW
                   InternetQueryOptionW InternetReadFile InternetQueryDataAvailable InternetWriteFile InternetCloseHandle

@@ -1,10 +1,13 @@
 #include "common/CBaseFun.h"
+#include "common/CCharClass.h"
 #include "common/CCommFun.h"
 #include "common/CMyIniFile.h"
+#include "common/CWqStrCode.h"
 #include "common/CWqStringMgr.h"
 #include <objbase.h>
 #include <ole2.h>
 #include <shellapi.h>
+#include <cctype>
 #include <cwctype>
 #include <string>
 
@@ -167,6 +170,38 @@ void CBaseFun::SplitAddress(const CString& url, CString& scheme, CString& rest, 
 
 namespace {
 
+// A mail address's header fields: a message may fill in the subject and the body of the mail
+// the user writes, nothing else. "attach=" would have the mail program attach a file of the
+// user's, "cc=" or "bcc=" add receivers the user does not see. A field's name counts as the
+// mail program decodes it ("%61ttach" is "attach"); a second "?" is no mail address.
+bool IsPlainMailQuery(const CString& address)
+{
+    const int q = address.Find(L'?');
+    if (q < 0)
+        return true;
+    const CString query = address.Mid(q + 1);
+    if (query.Find(L'?') >= 0)
+        return false;
+    int at = 0;
+    while (at >= 0 && at <= query.GetLength()) {
+        const int amp = query.Find(L'&', at);
+        const CString field = amp < 0 ? query.Mid(at) : query.Mid(at, amp - at);
+        at = amp < 0 ? -1 : amp + 1;
+        if (field.IsEmpty())
+            continue;
+        const int eq = field.Find(L'=');
+        CWqBuffer raw, decoded;
+        CWqStrCode::WideToUtf8Buffer(eq < 0 ? field : field.Left(eq), raw, FALSE);
+        CWqStrCode::UrlDecodeBytes(raw, decoded);
+        std::string name;
+        for (DWORD i = 0; i < decoded.GetSize(); ++i)
+            name += static_cast<char>(tolower(decoded.GetAt(i)));
+        if (name != "subject" && name != "body")
+            return false;
+    }
+    return true;
+}
+
 void ShellOpenAddress(const CString& url)
 {
     ::ShellExecuteW(nullptr, L"open", url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -184,15 +219,17 @@ BOOL CBaseFun::IsOpenableLink(const CString& url)
     link.Trim();
     if (link.IsEmpty() || link.GetLength() > kMaxLength)
         return FALSE;
+    // What the message shows must be what opens: no character that ends the address, turns its
+    // text round ("moc.elgoog" read backwards) or hides in it.
     for (int i = 0; i < link.GetLength(); ++i) {
         const wchar_t ch = link[i];
-        if (ch <= L' ' || ch == 0x7F || ch == L'"' || iswspace(ch))
+        if (ch <= L' ' || ch == L'"' || iswspace(ch) || CCharClass::IsHiddenOrControl(ch))
             return FALSE;
     }
     CString lower = link;
     lower.MakeLower();
     if (lower.Left(7) == L"mailto:")
-        return link.GetLength() > 7;
+        return link.GetLength() > 7 && IsPlainMailQuery(link.Mid(7));
     // A web address names a host: "http:///x" and "http://\\server" name none.
     for (const wchar_t* scheme : {L"http://", L"https://"}) {
         const int n = static_cast<int>(wcslen(scheme));

@@ -1,5 +1,6 @@
 #include "common/CSafeFileName.h"
 #include "common/CBaseFun.h"
+#include "common/CCharClass.h"
 #include <algorithm>
 
 namespace {
@@ -10,13 +11,12 @@ const int kMaxKeptExtension = 16;
 
 bool IsReplaced(wchar_t ch)
 {
-    if (ch < 32 || ch == 0x7F)
-        return true;
     // Characters a Windows name cannot hold; ":" would also name a stream or a drive.
     if (wcschr(L"<>:\"/\\|?*", ch))
         return true;
-    // Marks that turn the direction of the text, so that "txt.exe" may read as "exe.txt".
-    return ch == 0x200E || ch == 0x200F || (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069);
+    // Control characters, and marks that turn the direction of the text, so that "txt.exe"
+    // may read as "exe.txt".
+    return CCharClass::IsControl(ch) || CCharClass::IsDirectionMark(ch);
 }
 
 // Windows opens a device for these names, whatever extension follows them.
@@ -45,7 +45,9 @@ void TrimEnds(CString& name)
 
 bool IsHighSurrogate(wchar_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 
-// The name shortened to kMaxLength characters, the extension kept when it is a short one.
+// The name shortened to kMaxLength characters, the extension kept when it is a short one. The
+// cut never parts a surrogate pair, and what is left before the extension (or the whole name
+// without one) does not end in a blank or a dot.
 CString Shorten(const CString& name)
 {
     if (name.GetLength() <= CSafeFileName::kMaxLength)
@@ -56,7 +58,9 @@ CString Shorten(const CString& name)
     int keep = CSafeFileName::kMaxLength - ext.GetLength();
     if (keep > 0 && IsHighSurrogate(name[keep - 1]))
         --keep;
-    return name.Left(keep) + ext;
+    CString kept = name.Left(keep);
+    TrimEnds(kept);
+    return kept + ext;
 }
 
 bool Exists(const CString& path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

@@ -1,4 +1,5 @@
 #include "common/CShellRun.h"
+#include "common/CCharClass.h"
 #include <shellapi.h>
 #include <algorithm>
 
@@ -26,10 +27,15 @@ BOOL CShellRun::QuoteArgument(const CString& strText, CString& strArgument)
     strArgument.Empty();
     CString text = strText;
     text.Trim();
-    if (text.IsEmpty() || text[0] == L'-' || text[0] == L'/')
+    // Programs read a switch from "-" or "/", many from a dash that only looks like "-"
+    // (their own parsing, or a conversion to the ANSI code page, makes one of it), "+" for an
+    // option turned on and "@" for a file of further arguments.
+    if (text.IsEmpty() || CCharClass::IsDash(text[0]) || text[0] == L'/' || text[0] == L'+' || text[0] == L'@')
         return FALSE;
+    // A quote would end the argument, a control character split the line, and a direction mark
+    // or a zero-width character make the command the user was shown another than the one run.
     for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] < L' ' || text[i] == 0x7F || text[i] == L'"')
+        if (text[i] == L'"' || CCharClass::IsHiddenOrControl(text[i]))
             return FALSE;
     // Backslashes are plain characters except before a quote, where a pair stands for one.
     int trailing = 0;

@@ -17,8 +17,10 @@ public:
     // Text that is not the program's own (a message's application command) as one argument of
     // another program's command line: in double quotes, with the backslashes before the
     // closing quote doubled so that it stays closed. FALSE when no argument could carry the
-    // text safely: it is empty, begins with "-" or "/" (a program reads that as its switch), or
-    // holds a double quote or a control character (either could end the argument).
+    // text safely: it is empty; begins with "-", a dash like it (U+2010 to U+2015, U+2212), "/"
+    // or "+" (a program reads that as its switch) or "@" (a file of further arguments); or holds
+    // a double quote or a control character (either could end the argument), a direction mark
+    // or a zero-width character (the text shown would not be the text run).
     static BOOL QuoteArgument(const CString& strText, CString& strArgument);
     // TRUE when the path names this program's own file (by its full path or by its file name,
     // which the shell would find the same file by).

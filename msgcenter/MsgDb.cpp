@@ -74,6 +74,20 @@ bool ReadCount(const CString& strSql, int& nCount)
     return true;
 }
 
+bool ReadLastMessageRowId(long long& llRowId)
+{
+    llRowId = 0;
+    CYqRecordset rs;
+    if (!rs.Open(L"SELECT max(rowid) FROM qor_Msg", CQorViewMgr::Instance()->m_pConnect))
+        return false;
+    rs.MoveFirst();
+    double value = 0; // a row id is a 64-bit number; a double holds it exactly up to 2^53
+    if (!rs.IsEOF() && rs.GetValue(0, value))
+        llRowId = static_cast<long long>(value);
+    rs.Close();
+    return true;
+}
+
 bool DeleteMessageRows(CYqConnect* pConnect, LPCWSTR pszMsgID)
 {
     return CQorDBBaseFun::DeleteMsg(pConnect, pszMsgID) && CQorDBBaseFun::DeleteMsgAttach(pConnect, pszMsgID) &&

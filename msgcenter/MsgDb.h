@@ -54,6 +54,9 @@ bool IsReceiptOpened(LPCWSTR pszOpenDate);
 // The first value of a count statement run on the view library's shared connection (0 when it
 // gives no row); false when the statement cannot run.
 bool ReadCount(const CString& strSql, int& nCount);
+// The row id of the message stored last in qor_Msg (0 without one): a message stored later has
+// a greater one. False when it cannot be read.
+bool ReadLastMessageRowId(long long& llRowId);
 
 // Every row of one message: the message, its attachments, body and receipts, and its unread
 // mark, so that the unread count never counts a message that is gone. Runs inside the caller's

@@ -64,6 +64,7 @@ public:
     std::atomic<bool> progressQueued{false};
     std::atomic<int> result{kRunning};
     CString strFailure; // the database's words for a failed batch; written before the end is posted
+    bool bHadFile = false; // export: a file was at the path, and a failed export left it as it was
 
     // Worker side: the count moved; one progress message at a time is enough.
     void ReportProgress(int nDone);

@@ -72,6 +72,7 @@ UINT CContactHistoryTasks::ExportHistoryThreadProc(LPVOID pParam)
             const bool written = writer.Finish(result != CContactHistoryJob::kTooLarge);
             if (!written && result != CContactHistoryJob::kTooLarge)
                 result = CContactHistoryJob::kWriteFailed;
+            job->bHadFile = writer.HadFileAtPath();
             job->done.store(written ? writer.GetCount() : 0);
         }
     }

@@ -1,5 +1,6 @@
 #include "msgcenter/contacthistory/CQorMsgTitleExDlg.h"
 #include "msgcenter/CMenuAtCursor.h"
+#include "msgcenter/CMsgListKeys.h"
 #include "msgcenter/CSenderChat.h"
 #include "framework/CDataExchange.h"
 #include "framework/CUIntArray.h"
@@ -8,11 +9,13 @@
 #include "controls/ScaleByDpi.h"
 #include "msgcenter/contacthistory/CContactHistoryQuery.h"
 #include "msgcenter/contacthistory/CContactHistoryTasks.h"
+#include "msgcenter/titlelist/CTitleListCache.h"
 #include "controls/CWaitingDlg.h"
 #include "msgcenter/titlelist/CMsgReadStateDlg.h"
 #include "msgcenter/contacthistory/IContactHistoryOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/ContactHistoryResourceIds.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
@@ -21,6 +24,8 @@
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorMessageBox.h"
 #include "platform/QorView/QorViewMessages.h"
+#include <set>
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -64,6 +69,7 @@ BEGIN_MESSAGE_MAP(CQorMsgTitleExDlg, CDialog)
     ON_MESSAGE(WM_MSGCENTER_TASK_DONE, &CQorMsgTitleExDlg::OnTaskEnd)
     ON_MESSAGE(WM_HISTORY_TASK_PROGRESS, &CQorMsgTitleExDlg::OnTaskProgress)
     ON_MESSAGE(WM_QORVIEW_SKIN_CLICK, &CQorMsgTitleExDlg::OnLinkClicked)
+    ON_MESSAGE(WM_MSGCENTER_KEYDOWN, &CQorMsgTitleExDlg::OnPostedKeyDown)
 END_MESSAGE_MAP()
 
 CQorMsgTitleExDlg::CQorMsgTitleExDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -122,6 +128,8 @@ void CQorMsgTitleExDlg::SetupColumns()
     m_list.SetImageList(&m_imageList, LVSIL_SMALL);
     m_list.SetColumnSettingKey(L"LCSeeting", L"NorWidth");
     m_list.InsertColumns(widths, titles, bitmaps, TRUE);
+    MsgListColumns::FitName(m_list, 2);
+    MsgListColumns::FitDate(m_list, 4);
     m_list.SetListColor(0xEEDADE);
     m_list.AddExtendedStyle(LVS_EX_SUBITEMIMAGES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     CQorViewMgr::Instance()->SinkWindowScrollbar(m_list.GetSafeHwnd());
@@ -141,45 +149,105 @@ void CQorMsgTitleExDlg::LoadContactHistoryByDate(const CString& strMsgId, const 
         return;
     }
     m_list.DeleteAllItems();
-    CString lower, upper;
-    if (!CContactHistoryQuery::DateWindow(strSendDate, lower, upper)) {
-        LogLine(L"CQorMsgTitleExDlg::LoadContactHistoryByDate unreadable date \"" + strSendDate +
-                L"\": nothing listed\r\n");
-        return;
-    }
-    CQorViewMgr* pMgr = CQorViewMgr::Instance();
-    CYqRecordset rs;
-    if (!rs.Open(CContactHistoryQuery::History(strPeerLogin, pMgr->m_strAccount, lower, upper), Connection()))
+    m_strSendDate = strSendDate;
+    m_strPeerLogin = strPeerLogin;
+    m_bStoredPending = false;
+    std::vector<_MSGITEM> rows;
+    if (!ReadHistoryRows(rows))
         return;
     m_list.SetRedraw(FALSE);
     bool selected = false;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        CString id, sender, subject, date, recv;
-        int attach = 0, state = 0;
-        double flags = 0;
-        rs.GetValue(0, id);
-        rs.GetValue(1, attach);
-        rs.GetValue(2, state);
-        rs.GetValue(3, sender);
-        rs.GetValue(4, subject);
-        rs.GetValue(5, date);
-        rs.GetValue(6, recv);
-        rs.GetValue(7, flags);
-        AddHistoryRow(id, attach, state, sender, subject, CQorViewBaseFun::ToDefaultLocalTime(date), recv,
-                      static_cast<int>(flags));
-        if (!strMsgId.IsEmpty() && id == strMsgId) {
+    for (const _MSGITEM& row : rows) {
+        AddRow(row);
+        if (!strMsgId.IsEmpty() && row.strID == strMsgId) {
             m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             m_list.SetSelectionMark(0);
             selected = true;
         }
     }
-    rs.Close();
     m_list.SetRedraw(TRUE);
     if (selected) {
         int row = m_list.GetNextItem(-1, LVNI_SELECTED);
         m_list.SetSelectionMark(row);
         m_list.EnsureVisible(row, FALSE);
     }
+    m_list.Invalidate();
+}
+
+bool CQorMsgTitleExDlg::ReadHistoryRows(std::vector<_MSGITEM>& rows) const
+{
+    rows.clear();
+    CString lower, upper;
+    if (!CContactHistoryQuery::DateWindow(m_strSendDate, lower, upper)) {
+        LogLine(L"CQorMsgTitleExDlg::LoadContactHistoryByDate unreadable date \"" + m_strSendDate +
+                L"\": nothing listed\r\n");
+        return false;
+    }
+    // The select list is a title row's: the title list's reader serves.
+    return CTitleListCache::ReadRows(
+        Connection(), CContactHistoryQuery::History(m_strPeerLogin, CQorViewMgr::Instance()->m_strAccount, lower, upper),
+        rows);
+}
+
+void CQorMsgTitleExDlg::AddRow(const _MSGITEM& row)
+{
+    AddHistoryRow(row.strID, row.nAttachCount, row.nReadState, row.strSenderName, row.strSubject, row.strSendDate,
+                  row.strRecvName, row.nFlags);
+}
+
+void CQorMsgTitleExDlg::ShowStoredMessages()
+{
+    if (!m_list.GetSafeHwnd() || m_strPeerLogin.IsEmpty())
+        return;
+    if (m_bBusy) {
+        // The running task works through these rows; its end lists them again.
+        m_bStoredPending = true;
+        return;
+    }
+    std::vector<_MSGITEM> rows;
+    if (!ReadHistoryRows(rows))
+        return;
+    // The list shows the rows newest first, the query oldest first.
+    const int n = m_list.GetItemCount();
+    bool same = static_cast<int>(rows.size()) == n;
+    for (int i = 0; same && i < n; ++i)
+        same = RowId(i) == rows[rows.size() - 1 - static_cast<size_t>(i)].strID;
+    if (same)
+        return;
+    // The rows the user chose, and the one at the top of the list, by their messages.
+    std::set<std::wstring> selected;
+    for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
+        selected.insert(RowId(i).GetString());
+    const CString focused = RowId(m_list.GetNextItem(-1, LVNI_FOCUSED));
+    const CString marked = RowId(m_list.GetSelectionMark());
+    const int top = m_list.GetTopIndex();
+    const CString topId = top > 0 ? RowId(top) : CString();
+    CRect rowRect;
+    const int rowHeight = n > 0 && m_list.GetItemRect(0, &rowRect, LVIR_BOUNDS) ? rowRect.Height() : 0;
+
+    m_bRemovingRows = true; // the list's own changes: nothing is shown for them
+    m_list.SetRedraw(FALSE);
+    m_list.DeleteAllItems();
+    for (const _MSGITEM& row : rows)
+        AddRow(row);
+    int newTop = 0;
+    for (int i = 0, count = m_list.GetItemCount(); i < count; ++i) {
+        const CString id = RowId(i);
+        UINT state = selected.count(id.GetString()) ? LVIS_SELECTED : 0;
+        if (!focused.IsEmpty() && id == focused)
+            state |= LVIS_FOCUSED;
+        if (state)
+            m_list.SetItemState(i, state, state);
+        if (!marked.IsEmpty() && id == marked)
+            m_list.SetSelectionMark(i);
+        if (!topId.IsEmpty() && id == topId)
+            newTop = i;
+    }
+    m_list.SetRedraw(TRUE);
+    m_bRemovingRows = false;
+    // A list scrolled down keeps its rows in sight; at its top it shows the new ones.
+    if (newTop > 0 && rowHeight > 0)
+        m_list.Scroll(CSize(0, newTop * rowHeight));
     m_list.Invalidate();
 }
 
@@ -251,6 +319,28 @@ void CQorMsgTitleExDlg::OnListClick(NMHDR* pNMHDR, LRESULT* pResult)
 }
 
 void CQorMsgTitleExDlg::OnListDblClick(NMHDR*, LRESULT* pResult) { *pResult = 0; }
+
+BOOL CQorMsgTitleExDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN)
+        PostMessage(WM_MSGCENTER_KEYDOWN, pMsg->wParam, pMsg->lParam);
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+// The keys of the title list that act on the selected rows.
+LRESULT CQorMsgTitleExDlg::OnPostedKeyDown(WPARAM wParam, LPARAM)
+{
+    switch (CMsgListKeys::DecodeHeld(static_cast<UINT>(wParam))) {
+    case CMsgListKeys::kDelete: StartDelete(true); break;
+    case CMsgListKeys::kDeleteNoAsk: StartDelete(false); break;
+    case CMsgListKeys::kSelectAll:
+        if (m_list.GetSafeHwnd())
+            m_list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        break;
+    default: break;
+    }
+    return 0;
+}
 
 void CQorMsgTitleExDlg::OnListRClick(NMHDR*, LRESULT* pResult)
 {
@@ -607,6 +697,10 @@ void CQorMsgTitleExDlg::FinishTask(bool bReport)
     LogLine(line);
     if (!bReport)
         return;
+    if (m_bStoredPending) {
+        m_bStoredPending = false;
+        ShowStoredMessages();
+    }
     if (deletion && m_pBaseDlg) {
         // The message shown below must not outlive its deletion.
         const CString shown = m_pBaseDlg->GetShownMessageID();
@@ -632,7 +726,7 @@ void CQorMsgTitleExDlg::ReportTask(const CContactHistoryJob& job)
         if (job.kind == CContactHistoryJob::kDelete)
             return; // a finished deletion speaks for itself: its rows are gone
         AfxFormatCount(text, IDS_EXPORT_DONE_ONE, IDS_EXPORT_DONE, done, job.strPath);
-        QorMessageBox(text, caption, this, MB_OK, MB_ICONINFORMATION);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, caption, MB_ICONINFORMATION);
         return;
     case CContactHistoryJob::kCancelled:
         if (job.kind == CContactHistoryJob::kDelete)
@@ -640,23 +734,23 @@ void CQorMsgTitleExDlg::ReportTask(const CContactHistoryJob& job)
                              Number(static_cast<int>(job.rows.size())));
         else
             AfxFormatCount(text, IDS_HISTORY_EXPORT_CANCELLED_ONE, IDS_HISTORY_EXPORT_CANCELLED, done, job.strPath);
-        QorMessageBox(text, caption, this, MB_OK, MB_ICONINFORMATION);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, caption, MB_ICONINFORMATION);
         return;
     case CContactHistoryJob::kDbFailed:
         AfxFormatString2(text, IDS_CONTACT_HISTORY_DELETE_STOPPED, Number(done), Number(static_cast<int>(job.rows.size())));
-        QorMessageBox(text, caption, this, MB_OK, MB_ICONWARNING);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, caption, MB_ICONWARNING);
         return;
     case CContactHistoryJob::kOpenFailed:
         AfxFormatString1(text, IDS_EXPORT_OPEN_FAILED, job.strPath);
-        QorMessageBox(text, Text(IDS_LOGIN_CAPTION), this, MB_OK, MB_ICONWARNING);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, Text(IDS_LOGIN_CAPTION), MB_ICONWARNING);
         return;
     case CContactHistoryJob::kTooLarge:
         AfxFormatCount(text, IDS_EXPORT_TOO_LARGE_ONE, IDS_EXPORT_TOO_LARGE, done);
-        QorMessageBox(text, caption, this, MB_OK, MB_ICONWARNING);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, caption, MB_ICONWARNING);
         return;
     case CContactHistoryJob::kWriteFailed:
-        AfxFormatString1(text, IDS_EXPORT_WRITE_FAILED, job.strPath);
-        QorMessageBox(text, caption, this, MB_OK, MB_ICONWARNING);
+        AfxFormatString1(text, job.bHadFile ? IDS_EXPORT_WRITE_FAILED_KEPT : IDS_EXPORT_WRITE_FAILED, job.strPath);
+        CMsgTaskWaiting::ShowBox(this, ManagerWindow(), text, caption, MB_ICONWARNING);
         return;
     default:
         return; // the hidden rich edit could not be made: nothing to say

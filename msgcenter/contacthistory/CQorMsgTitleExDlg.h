@@ -18,9 +18,11 @@
 #include "msgcenter/contacthistory/CContactHistoryJob.h"
 #include "msgcenter/titlelist/CMsgListLayout.h"
 #include "msgcenter/titlelist/CMsgTaskWaiting.h"
+#include "msgcenter/titlelist/MsgItem.h"
 #include "platform/QorView/CLabel.h"
 #include "platform/QorView/CQorHyperLink.h"
 #include <memory>
+#include <vector>
 
 class CWaitingDlg;
 class IContactHistoryOwner;
@@ -34,6 +36,10 @@ public:
     // The messages exchanged with one contact around one message's date (the stored send date).
     // Refused while an export or deletion runs, whose rows the list holds.
     void LoadContactHistoryByDate(const CString& strMsgId, const CString& strSendDate, const CString& strPeerLogin);
+    // Messages were stored: the messages of the list's window that came since join it in their
+    // places; the selection, the focus and the rows in sight stay on the same messages. While an
+    // export or deletion runs, its end does this.
+    void ShowStoredMessages();
     // Inserts one row at the top.
     void AddHistoryRow(const CString& strID, int nAttachCount, int nReadState, const CString& strSenderName,
                        const CString& strSubject, const CString& strSendDate, const CString& strRecvName, int nFlags);
@@ -80,6 +86,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override {}
+    // Every key press comes back as WM_USER+2020: Delete (Shift+Delete without asking) deletes
+    // the selected rows and Ctrl+A selects them all, as in the title list.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Asks where to export; false when the user cancels. Tests answer without a dialog.
     virtual bool ChooseExportPath(CString& strPath);
 
@@ -99,9 +108,14 @@ protected:
     afx_msg LRESULT OnTaskEnd(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTaskProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPostedKeyDown(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The rows of the conversation listed, oldest first (dates for display); false when they
+    // cannot be read.
+    bool ReadHistoryRows(std::vector<_MSGITEM>& rows) const;
+    void AddRow(const _MSGITEM& row);
     // The selected rows that carry an id, in list order, with the texts the export writes.
     void CollectSelectedRows(CContactHistoryJob& job) const;
     bool StartWorker(std::unique_ptr<CContactHistoryJob> job, UINT nWaitText, AFX_THREADPROC pfnProc);
@@ -118,6 +132,9 @@ private:
     CWnd* ManagerWindow() const;
 
     IContactHistoryOwner* m_pBaseDlg = nullptr; // the owning base pane; not owned
+    CString m_strSendDate;                      // the date and the contact of the conversation listed
+    CString m_strPeerLogin;
+    bool m_bStoredPending = false;              // messages were stored while a task ran
     CWqMsgListCtrl m_list;                      // control 15021; item data = Col_ID
     CLabel m_label;                             // control 1010
     CQorHyperLink m_link;                       // control 1160: back to the title list

@@ -232,8 +232,15 @@ void CQorMsgContentDlg::ClearMessageContent()
     }
     m_strTooltip.Empty();
     // A cleared pane shows no message, so the links must not act on the one it showed (it may
-    // just have been deleted).
+    // just have been deleted), and the link to its conversation goes with it.
     m_strMsgID.Empty();
+    const bool linkShown = m_linkConversation.GetSafeHwnd() && m_linkConversation.IsWindowVisible();
+    if (m_bFromSearch || linkShown) {
+        m_bFromSearch = 0;
+        if (linkShown)
+            m_linkConversation.ShowWindow(SW_HIDE);
+        LayoutControls();
+    }
     if (m_richText.GetSafeHwnd())
         m_richText.SetWindowText(L"");
     if (m_attachList.GetSafeHwnd())

@@ -80,13 +80,17 @@ void CMeetingHistory::AppendEntry(const CString& strSenderName, const CString& s
 void CMeetingHistory::Load(const CString& strTalkId)
 {
     m_pane.GetHistoryView().SetRTFEx(CString(), false);
+    m_strTalkId = strTalkId;
+    m_nShown = 0;
     if (strTalkId.IsEmpty())
         return;
     CYqConnect* pConnect = CQorViewMgr::Instance()->m_pConnect;
     const CString quotedId = MsgDb::SqlQuote(strTalkId);
+    // Newest first; messages of the same second by the order they were stored in (their row id),
+    // so that a quick exchange reads as it was written however often it is shown.
     CString sql;
     sql.Format(L"SELECT Col_SenderName, Col_SendDate, Col_Data FROM qor_Talk_Msg WHERE Col_TalkID = '%s' "
-               L"\t\t\t\t\t\tORDER BY Col_SendDate DESC",
+               L"\t\t\t\t\t\tORDER BY Col_SendDate DESC, rowid DESC",
                (LPCWSTR)quotedId);
     CYqRecordset rs;
     if (!rs.Open(sql, pConnect))
@@ -98,6 +102,7 @@ void CMeetingHistory::Load(const CString& strTalkId)
         int size = 0;
         const char* body = rs.IsNull(2) ? nullptr : rs.GetChunkAsciiChar(2, size);
         AppendEntry(sender, date, body, size);
+        ++m_nShown;
     }
     rs.Close();
 
@@ -118,4 +123,16 @@ void CMeetingHistory::Load(const CString& strTalkId)
     attach.Close();
     m_pane.ShowAttachList(list.GetItemCount() > 0);
     m_pane.RelayoutControls();
+}
+
+bool CMeetingHistory::ShowStored()
+{
+    int count = 0;
+    if (m_strTalkId.IsEmpty() ||
+        !MsgDb::ReadCount(L"SELECT count(*) FROM qor_Talk_Msg WHERE Col_TalkID = '" + MsgDb::SqlQuote(m_strTalkId) + L"'",
+                          count) ||
+        count == m_nShown)
+        return false;
+    Load(m_strTalkId);
+    return true;
 }

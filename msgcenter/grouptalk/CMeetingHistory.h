@@ -12,7 +12,12 @@ public:
 
     void Load(const CString& strTalkId);
     void AppendEntry(const CString& strSenderName, const CString& strSendDate, const char* pszBody, int nBodySize);
+    // Messages were stored: the talk shown is drawn again when it has messages it does not show
+    // (or shows some that went); true when it was.
+    bool ShowStored();
 
 private:
     IMeetingPane& m_pane; // the pane that holds the talk
+    CString m_strTalkId;  // the talk shown
+    int m_nShown = 0;     // and how many of its messages
 };

@@ -6,6 +6,7 @@
 #include "msgcenter/manager/CMsgMgrMenus.h"
 #include "msgcenter/grouptalk/IMeetingPane.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/MeetingResourceIds.h"
 #include "platform/QorResource/ResourceIds.h"
@@ -15,6 +16,8 @@
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorMessageBox.h"
+#include <set>
+#include <string>
 
 namespace {
 
@@ -64,6 +67,7 @@ void CMeetingTalkList::SetupColumns()
         static const UINT titles[] = {IDS_TALK_COL_SUBJECT, IDS_TALK_COL_CREATED};
         list.InsertColumnsFromResources(2, widths, titles, TRUE);
     }
+    MsgListColumns::FitDate(list, 1);
     list.SetListColor(kListColor);
     list.AddExtendedStyle(kListStyles);
 }
@@ -82,6 +86,34 @@ bool CMeetingTalkList::Load()
         return false;
     list.SendMessage(WM_SETREDRAW, FALSE, 0);
     list.DeleteAllItems();
+    int added = 0;
+    const bool ok = AppendTalks(false, added);
+    if (!ok)
+        list.DeleteAllItems();
+    list.SendMessage(WM_SETREDRAW, TRUE, 0);
+    // The pane and every child drawn afresh: the pane is shown just before it loads, and the
+    // history view, emptied while the pane showed, would otherwise keep what was on the screen
+    // under it until something else repainted it.
+    m_pane.GetPaneWnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return ok;
+}
+
+int CMeetingTalkList::AddStoredTalks()
+{
+    CWqMsgListCtrl& list = m_pane.GetTalkList();
+    int added = 0;
+    if (::IsWindow(list.GetSafeHwnd()) && AppendTalks(true, added) && added > 0)
+        list.Invalidate();
+    return added;
+}
+
+bool CMeetingTalkList::AppendTalks(bool bOnlyNew, int& nAdded)
+{
+    CWqMsgListCtrl& list = m_pane.GetTalkList();
+    const int kind = m_nKind;
+    std::set<std::wstring> shown;
+    for (int i = 0, n = bOnlyNew ? list.GetItemCount() : 0; i < n; ++i)
+        shown.insert(list.GetItemDataText(i).GetString());
     bool ok = true;
     // The second kind takes the first one's columns: only the meetings' list has a creator.
     const int kinds[2] = {kind, m_nSecondKind != kind ? m_nSecondKind : 0};
@@ -101,6 +133,8 @@ bool CMeetingTalkList::Load()
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
             CString id, subject, created, creator;
             rs.GetValue(0, id);
+            if (bOnlyNew && shown.count(id.GetString()))
+                continue;
             rs.GetValue(1, subject);
             rs.GetValue(2, created);
             const int row = list.AppendItem(subject);
@@ -110,16 +144,10 @@ bool CMeetingTalkList::Load()
             if (kind == kMeetingKind && rs.GetValue(3, creator))
                 list.SetItemText(row, 2, creator);
             list.SetItemDataString(row, id);
+            ++nAdded;
         }
         rs.Close();
     }
-    if (!ok)
-        list.DeleteAllItems();
-    list.SendMessage(WM_SETREDRAW, TRUE, 0);
-    // The pane and every child drawn afresh: the pane is shown just before it loads, and the
-    // history view, emptied while the pane showed, would otherwise keep what was on the screen
-    // under it until something else repainted it.
-    m_pane.GetPaneWnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return ok;
 }
 

@@ -18,10 +18,17 @@ public:
 
     bool Load();
     void SetupColumns();
+    // Talks stored since the list was filled join it at its end; the rows there stay as they
+    // are, selected or not. The number of talks added.
+    int AddStoredTalks();
     // The number of talks deleted.
     int DeleteSelected();
 
 private:
+    // Appends a row for each talk of the listed kinds, or only for those not listed yet; false
+    // when a query failed.
+    bool AppendTalks(bool bOnlyNew, int& nAdded);
+
     IMeetingPane& m_pane; // the pane that holds the list
     int m_nKind = 1;
     int m_nSecondKind = 0;

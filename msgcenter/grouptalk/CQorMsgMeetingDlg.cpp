@@ -132,6 +132,14 @@ void CQorMsgMeetingDlg::DeleteSelectedTalks()
 }
 void CQorMsgMeetingDlg::LoadTalkMessages(const CString& strTalkId) { m_history.Load(strTalkId); }
 
+void CQorMsgMeetingDlg::ShowStoredMessages()
+{
+    if (!::IsWindow(m_hWnd) || !IsWindowVisible())
+        return;
+    m_talks.AddStoredTalks();
+    m_history.ShowStored();
+}
+
 void CQorMsgMeetingDlg::AppendTalkEntry(const CString& strSenderName, const CString& strSendDate, const char* pszBody)
 {
     m_history.AppendEntry(strSenderName, strSendDate, pszBody, pszBody ? static_cast<int>(strlen(pszBody)) : 0);

@@ -47,6 +47,10 @@ public:
 
 // The selected talk
     void LoadTalkMessages(const CString& strTalkId);
+    // Messages were stored: talks new to the list join it at its end, and the talk shown is drawn
+    // again when it got messages. Nothing while the pane is hidden (it lists the talks anew when
+    // it is shown).
+    void ShowStoredMessages();
     // One message at the end of the history view; nothing for a null body.
     void AppendTalkEntry(const CString& strSenderName, const CString& strSendDate, const char* pszBody);
     void ShowAttachList(bool bShow) override;

@@ -47,6 +47,10 @@ BOOL CQorMsgGroupDelDlg::OnInitDialog()
     CString days;
     days.Format(L"%d", m_days);
     SetDlgItemText(IDC_HISTORY_DELETE_DAYS, days);
+    // Its parent is the viewer, a pane inside the message centre: the template's place would put
+    // it at the pane's corner. It belongs in the middle of the centre's window.
+    if (HWND hCentre = m_pParentWnd ? ::GetAncestor(m_pParentWnd->GetSafeHwnd(), GA_ROOT) : nullptr)
+        CenterWindow(CWnd::FromHandle(hCentre));
     Invalidate();
     return TRUE;
 }

@@ -137,12 +137,47 @@ void CQorMsgGroupDisDlg::Open(bool bPeer)
     m_bPeerMode = bPeer;
     // The links of the last history point into text that is gone.
     m_links.RemoveAll();
-    int n = bPeer ? CountPeerMessages() : CountTalkMessages();
-    m_pageCount = n == 0 ? 1 : (n + CHistoryStore::kPageSize - 1) / CHistoryStore::kPageSize;
+    m_nMessages = bPeer ? CountPeerMessages() : CountTalkMessages();
+    m_pageCount = PageCount(m_nMessages);
     m_page = m_pageCount;
     ShowPageNumbers();
     ShowPage(bPeer);
     RelayoutControls(m_lastWidth, m_lastHeight);
+}
+
+int CQorMsgGroupDisDlg::PageCount(int nMessages)
+{
+    return nMessages <= 0 ? 1 : (nMessages + CHistoryStore::kPageSize - 1) / CHistoryStore::kPageSize;
+}
+
+void CQorMsgGroupDisDlg::ShowStoredMessages()
+{
+    const bool none = m_bPeerMode ? m_peerLogin.IsEmpty() || m_myLogin.IsEmpty() : m_talkId.IsEmpty();
+    if (!m_view.GetSafeHwnd() || none)
+        return;
+    const int n = m_bPeerMode ? CountPeerMessages() : CountTalkMessages();
+    if (n == m_nMessages)
+        return;
+    m_nMessages = n;
+    // A reader of the newest page stays with the newest messages; one reading older pages keeps
+    // the page and sees the count grow.
+    const bool newest = m_page >= m_pageCount;
+    m_pageCount = PageCount(n);
+    if (newest || m_page > m_pageCount) {
+        m_page = m_pageCount;
+        ShowPage(m_bPeerMode);
+    } else {
+        EnablePageButtons();
+        ShowPageNumbers();
+    }
+}
+
+void CQorMsgGroupDisDlg::EnablePageButtons()
+{
+    m_btnFirst.EnableWindow(m_page > 1);
+    m_btnPrev.EnableWindow(m_page > 1);
+    m_btnNext.EnableWindow(m_page < m_pageCount);
+    m_btnLast.EnableWindow(m_page < m_pageCount);
 }
 
 void CQorMsgGroupDisDlg::OpenPeerHistory()
@@ -211,10 +246,7 @@ void CQorMsgGroupDisDlg::ShowPage(bool bPeer)
         for (const HistoryRow& row : rows)
             RenderHistoryMessage(row.strSenderName, row.strSendDate, row.body, row.strMsgId, row.strAppCommand);
     }
-    m_btnFirst.EnableWindow(m_page > 1);
-    m_btnPrev.EnableWindow(m_page > 1);
-    m_btnNext.EnableWindow(m_page < m_pageCount);
-    m_btnLast.EnableWindow(m_page < m_pageCount);
+    EnablePageButtons();
     ShowPageNumbers();
     m_view.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_view.ScroolToBottom(0);

@@ -36,6 +36,9 @@ public:
     void OpenTalkHistory(CString strTalkId);
     // Drops the current person: an empty history, page 1 of 1.
     void ClearPeerHistory();
+    // Messages were stored: the history shown counts its pages anew, and a reader of its newest
+    // page sees the newest messages.
+    void ShowStoredMessages();
     // Shows page m_page of the history as it was opened.
     void LoadPeerHistoryPage();
     void LoadTalkHistoryPage();
@@ -104,6 +107,8 @@ protected:
     void ShowPage(bool bPeer);
     void RelayoutControls(int cx, int cy);
     void ShowPageNumbers();
+    void EnablePageButtons();
+    static int PageCount(int nMessages);
     static void OnAttachStored(void* pContext, const CString& strMsgId, const CString& strFileName,
                                const CString& strPath);
 
@@ -124,6 +129,7 @@ private:
     CLinkDataMgr m_links;
     int m_pageCount = 0;
     int m_page = 1;
+    int m_nMessages = 0;        // the messages of the history shown, when it was counted
     CQorHyperLink m_deleteLink; // 1178
     CBitmap m_placeholder;      // 11159
     bool m_bPeerMode = true;    // the mode the shown history was opened in

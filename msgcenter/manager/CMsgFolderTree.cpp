@@ -158,19 +158,48 @@ BOOL CMsgFolderTree::LoadUserFolders(HTREEITEM hParent)
     });
 }
 
-void CMsgFolderTree::LoadTalkNodes()
+namespace {
+
+// The discussions the tree lists, of both kinds: id and subject of each.
+template <class ReadTalk>
+bool ForEachTalk(ReadTalk read)
 {
     CString sql;
     sql.Format(L"SELECT Col_ID, Col_Subject\t\t\t\t\t\t\tFROM Qor_Talk WHERE Col_Type = %d OR Col_Type = %d",
                MsgDb::kTalkDiscussionOther, MsgDb::kTalkDiscussion);
-    ForEachRow(sql, [&](CYqRecordset& rs) {
+    return ForEachRow(sql, [&](CYqRecordset& rs) {
         CString id, subject;
         rs.GetValue(0, id);
         rs.GetValue(1, subject);
+        read(id, subject);
+    });
+}
+
+} // namespace
+
+void CMsgFolderTree::LoadTalkNodes()
+{
+    ForEachTalk([&](const CString& id, const CString& subject) {
         AppendNode(talkRoot, subject, kTalk, static_cast<DWORD_PTR>(talkIds.Add(id)));
     });
     m_tree.SendMessage(WM_SETREDRAW, TRUE, 0);
     m_tree.Invalidate();
+}
+
+int CMsgFolderTree::AddStoredTalks()
+{
+    int added = 0;
+    if (!talkRoot || !::IsWindow(m_tree.GetSafeHwnd()))
+        return 0;
+    ForEachTalk([&](const CString& id, const CString& subject) {
+        if (FindTalkItem(id, talkRoot))
+            return;
+        if (AppendNode(talkRoot, subject, kTalk, static_cast<DWORD_PTR>(talkIds.Add(id))))
+            ++added;
+    });
+    if (added > 0)
+        m_tree.Expand(talkRoot, TVE_EXPAND);
+    return added;
 }
 
 CString CMsgFolderTree::TalkIdAt(DWORD_PTR nIndex) const

@@ -68,6 +68,9 @@ public:
     BOOL LoadUserFolders(HTREEITEM hParent);
     // Appends a node under the discussion root for each listed talk, its id kept in talkIds.
     void LoadTalkNodes();
+    // Talks stored since the tree was built get their nodes at the end of the discussion root;
+    // the nodes there and the selection stay. The number of nodes added.
+    int AddStoredTalks();
     // The discussion node under hParent whose talk has exactly this id; null when none has.
     HTREEITEM FindTalkItem(const CString& strTalkId, HTREEITEM hParent) const;
     // The talk id of a discussion node's item data; empty for an index outside talkIds.

@@ -4,6 +4,8 @@
 #include "framework/CDataExchange.h"
 #include "framework/CPaintDC.h"
 #include "framework/ModuleState.h"
+#include "msgcenter/grouptalk/CQorMsgMeetingDlg.h"
+#include "msgcenter/historyviewer/CQorMsgGroupDisDlg.h"
 #include "msgcenter/manager/CMsgMgrRequest.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
 #include "msgcenter/titlelist/CMsgReadStateDlg.h"
@@ -32,6 +34,7 @@ BEGIN_MESSAGE_MAP(CQorMsgManagerDlg, CQorDlg)
     ON_MESSAGE(WM_QORVIEW_RELAYOUT, &CQorMsgManagerDlg::OnRepositionPanes)
     ON_MESSAGE(WM_MSGCENTER_COMMAND, &CQorMsgManagerDlg::OnManagerCommandMessage)
     ON_MESSAGE(WM_MSGCENTER_KEYDOWN, &CQorMsgManagerDlg::OnPostedKeyDown)
+    ON_MESSAGE(WM_MSGCENTER_STORED, &CQorMsgManagerDlg::OnMessagesStored)
     ON_COMMAND(ID_MSG_HIDE, &CQorMsgManagerDlg::OnHide)
     ON_COMMAND_RANGE(ID_MSG_CMD_EXPORT, ID_MSG_CMD_ADD_PERSONS, &CQorMsgManagerDlg::OnManagerCommandRange)
     ON_COMMAND(ID_MSG_DELETE_TALK, &CQorMsgManagerDlg::OnDeleteTalk)
@@ -159,8 +162,33 @@ void CQorMsgManagerDlg::RefreshReadStates()
 {
     const CQorMsgBaseDlg* pBase = m_views.GetBasePane();
     if (CQorMsgTitleDlg* pTitle = pBase ? pBase->GetTitlePane() : nullptr)
-        pTitle->RefreshRows();
+        pTitle->RefreshRows(true);
     CMsgReadStateDlg::RefreshOpenDialogs();
+}
+
+void CQorMsgManagerDlg::ShowStoredMessages()
+{
+    // The view library tells of each message of a burst as it stores it: the lists follow once,
+    // after the burst.
+    if (!m_bStoredPosted && ::IsWindow(m_hWnd))
+        m_bStoredPosted = PostMessage(WM_MSGCENTER_STORED, 0, 0) != FALSE;
+}
+
+LRESULT CQorMsgManagerDlg::OnMessagesStored(WPARAM, LPARAM)
+{
+    m_bStoredPosted = false;
+    if (const CQorMsgBaseDlg* pBase = m_views.GetBasePane()) {
+        if (CQorMsgTitleDlg* pTitle = pBase->GetTitlePane())
+            pTitle->RefreshRows();
+        if (CQorMsgTitleExDlg* pHistory = pBase->GetTitleExPane())
+            pHistory->ShowStoredMessages();
+    }
+    if (CQorMsgGroupDisDlg* pViewer = m_views.GetHistoryViewer())
+        pViewer->ShowStoredMessages();
+    if (CQorMsgMeetingDlg* pMeeting = m_views.GetMeetingPane())
+        pMeeting->ShowStoredMessages();
+    m_folders.AddStoredTalks();
+    return 0;
 }
 
 void CQorMsgManagerDlg::Destroy()

@@ -51,6 +51,7 @@ public:
     bool IsBusy() const override;
     void CancelLongTasks() override;
     void RefreshReadStates() override;
+    void ShowStoredMessages() override;
     void Destroy() override;
 
 // The folder tree (CMsgFolderTree)
@@ -131,6 +132,7 @@ protected:
     afx_msg LRESULT OnRepositionPanes(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnManagerCommandMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPostedKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMessagesStored(WPARAM wParam, LPARAM lParam);
     afx_msg void OnManagerCommandRange(UINT nID);
     DECLARE_MESSAGE_MAP()
 
@@ -146,6 +148,7 @@ private:
     CString m_strAccount;                  // the signed-in account
     CQorMsgDBMgr* m_pDBMgr = nullptr;      // the view library's database manager; not owned
     IMsgCenterOwner* mainWindow = nullptr; // told when this window goes; not owned
+    bool m_bStoredPosted = false;          // WM_MSGCENTER_STORED is on its way
 
 // Layout
     int m_nLastWidth = 0;

@@ -35,6 +35,9 @@ public:
     // Read states changed in the database (a receiver read one of the user's messages): the list
     // shown and any read-receipt dialog open read them again in place.
     virtual void RefreshReadStates() = 0;
+    // Messages were stored (received, or sent by the user): the lists open and the tree show
+    // them in place, keeping what the user selected. Taken once for a burst, after it.
+    virtual void ShowStoredMessages() = 0;
     // Destroys the window (the object then deletes itself) or, without one, deletes the object.
     virtual void Destroy() = 0;
 

@@ -4,6 +4,7 @@
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
+#include "platform/QorView/QorMessageBox.h"
 
 CMsgTaskWaiting::~CMsgTaskWaiting()
 {
@@ -56,6 +57,34 @@ void CMsgTaskWaiting::Close(CWnd* pManager)
         pManager->EnableWindow(TRUE);
         pManager->SetFocus();
     }
+}
+
+void CMsgTaskWaiting::SetReport(const CString& strText, const CString& strCaption, UINT nIcon)
+{
+    m_bReport = true;
+    m_strReportText = strText;
+    m_strReportCaption = strCaption;
+    m_nReportIcon = nIcon;
+}
+
+void CMsgTaskWaiting::ShowReport(CWnd* pPane, CWnd* pManager)
+{
+    if (!m_bReport)
+        return;
+    m_bReport = false;
+    const CString text = m_strReportText, caption = m_strReportCaption;
+    ShowBox(pPane, pManager, text, caption, m_nReportIcon);
+}
+
+void CMsgTaskWaiting::ShowBox(CWnd* pPane, CWnd* pManager, const CString& strText, const CString& strCaption,
+                              UINT nIcon)
+{
+    // A box owned by a pane (a child window) would leave the centre usable behind it, and the
+    // centre, brought forward as the task ended, could cover it.
+    HWND hOwner = pManager ? pManager->GetSafeHwnd() : nullptr;
+    if (!::IsWindow(hOwner) && pPane && ::IsWindow(pPane->GetSafeHwnd()))
+        hOwner = ::GetAncestor(pPane->GetSafeHwnd(), GA_ROOT);
+    QorMessageBoxHwnd(strText, strCaption, ::IsWindow(hOwner) ? hOwner : nullptr, MB_OK, nIcon);
 }
 
 bool CMsgTaskWaiting::AskExportPath(CWnd* pParent, CString& strPath)

@@ -1,8 +1,11 @@
 #pragma once
 // The waiting dialog of a message list's long task (deletion or export of the selected rows) and
 // the manager window it keeps disabled meanwhile. The title list and the contact-history pane
-// both show their progress and take their Cancel (WM_USER+100 to the pane) through it.
+// both show their progress and take their Cancel (WM_USER+100 to the pane) through it, and the
+// box that reports how the task ended: owned by the manager window, in front of it, which waits
+// for the box (it is disabled while the box is up).
 #include "framework/CString.h"
+#include "framework/Platform.h"
 
 class CWaitingDlg;
 class CWnd;
@@ -27,10 +30,24 @@ public:
     void Destroy();
     CWaitingDlg* Get() const { return m_pDlg; }
 
+    // The report of the task, kept to be shown once the task has ended and the manager window is
+    // enabled again (ShowReport); a later one replaces it.
+    void SetReport(const CString& strText, const CString& strCaption, UINT nIcon);
+    bool HasReport() const { return m_bReport; }
+    // Shows the kept report, if any, and forgets it (see ShowBox).
+    void ShowReport(CWnd* pPane, CWnd* pManager);
+    // An OK box owned by the manager window and modal to it; without a manager window, by the
+    // pane's top-level window.
+    static void ShowBox(CWnd* pPane, CWnd* pManager, const CString& strText, const CString& strCaption, UINT nIcon);
+
     // Asks where an export goes (save dialog with the export filter and title); false when the
     // user cancels.
     static bool AskExportPath(CWnd* pParent, CString& strPath);
 
 private:
     CWaitingDlg* m_pDlg = nullptr;
+    bool m_bReport = false;
+    CString m_strReportText;
+    CString m_strReportCaption;
+    UINT m_nReportIcon = 0;
 };

@@ -1,6 +1,7 @@
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
 #include "common/ChildRect.h"
 #include "msgcenter/CMenuAtCursor.h"
+#include "msgcenter/CMsgListKeys.h"
 #include "msgcenter/CSenderChat.h"
 #include "framework/CBitmap.h"
 #include "framework/CDataExchange.h"
@@ -9,10 +10,12 @@
 #include "framework/CUIntArray.h"
 #include "controls/CWaitingDlg.h"
 #include "controls/ScaleByDpi.h"
+#include "msgcenter/titlelist/CArrivedRows.h"
 #include "msgcenter/titlelist/CMsgReadStateDlg.h"
 #include "msgcenter/titlelist/CTitleListQuery.h"
 #include "msgcenter/titlelist/CTitleListTasks.h"
 #include "msgcenter/MsgDb.h"
+#include "msgcenter/MsgListColumns.h"
 #include "msgcenter/titlelist/IMsgTitleOwner.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "platform/QorDB/CYqRecordset.h"
@@ -95,6 +98,8 @@ BOOL CQorMsgTitleDlg::OnInitDialog()
     m_list.SetOwnerSorted(TRUE);
     m_list.SetSortingEnabled(TRUE);
     m_list.InsertColumns(widths, titles, bitmaps, TRUE);
+    MsgListColumns::FitName(m_list, 2);
+    MsgListColumns::FitDate(m_list, 4);
     m_list.SetListColor(0xEEDADE);
     m_list.AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_HEADERDRAGDROP);
     CQorViewMgr::Instance()->SinkWindowScrollbar(m_list.GetSafeHwnd());
@@ -112,20 +117,24 @@ void CQorMsgTitleDlg::SetLabelText(const CString& strText)
         SetSeeThroughLabelText(m_label.GetSafeHwnd(), strText);
 }
 
-bool CQorMsgTitleDlg::LoadPagedView(UINT nLabelId, const CString& strCount, const CString& strBase, bool bKeepRange)
+bool CQorMsgTitleDlg::LoadPagedView(UINT nLabelId, const CTitleListStatements& view, bool bKeepRange)
 {
     if (nLabelId)
         SetLabelText(CQorViewBaseFun::LoadStringW(nLabelId));
     int total = 0;
-    if (!MsgDb::ReadCount(strCount, total))
+    long long lastRowId = 0;
+    if (!MsgDb::ReadLastMessageRowId(lastRowId) || !MsgDb::ReadCount(view.strCount, total))
         return false;
     int from = m_cache.GetFrom(), to = m_cache.GetTo();
     // Every view change starts from an empty cache and the new view's query, both before the
     // list hears of the change: the list asks for rows while it updates (the focused row, the
     // rows it repaints), and a row fetched then with the old query would stand in the new view
     // (shown, selected, deleted or exported there) until scrolled into view again.
-    m_strBaseQuery = strBase;
-    m_strCountQuery = strCount;
+    m_strBaseQuery = view.strBase;
+    m_strCountQuery = view.strCount;
+    m_strTables = view.strTables;
+    m_strWhere = view.strWhere;
+    m_llLastRowId = lastRowId;
     m_bStaticView = false;
     m_cache.Reset(total);
     if (bKeepRange)
@@ -138,23 +147,176 @@ bool CQorMsgTitleDlg::LoadPagedView(UINT nLabelId, const CString& strCount, cons
     return true;
 }
 
-bool CQorMsgTitleDlg::RefreshRows()
+bool CQorMsgTitleDlg::RefreshRows(bool bStatesChanged)
+{
+    if (m_bBusy) {
+        // The task works from the rows as they were; its end reads the view again.
+        m_bRefreshPending = true;
+        m_bStatesChanged = m_bStatesChanged || bStatesChanged;
+        return false;
+    }
+    return ReadViewAgain(bStatesChanged);
+}
+
+bool CQorMsgTitleDlg::ReadViewAgain(bool bStatesChanged)
 {
     int total = 0;
-    if (m_bBusy || m_bStaticView || m_strCountQuery.IsEmpty() || !MsgDb::ReadCount(m_strCountQuery, total))
+    long long lastRowId = 0;
+    if (m_bStaticView || m_strCountQuery.IsEmpty() || !MsgDb::ReadLastMessageRowId(lastRowId) ||
+        !MsgDb::ReadCount(m_strCountQuery, total))
         return false;
-    const int from = m_cache.GetFrom(), to = m_cache.GetTo();
-    const bool moved = total != m_cache.GetTotal();
-    m_cache.Reset(total);
-    if (m_list.GetSafeHwnd() && moved) {
-        ClearSelection();
-        m_list.SetItemCountEx(total, LVSICF_NOSCROLL);
+    std::vector<int> positions;
+    const bool placed = ReadArrivedPositions(positions);
+    // Only the messages stored since the count came: every row there was is still there, in its
+    // order. Anything else (a read state that took a row out of the view, a deletion elsewhere,
+    // read states changed in a list sorted by them) may have moved any row.
+    const bool onlyArrivals = placed && total == m_cache.GetTotal() + static_cast<int>(positions.size()) &&
+                              !(bStatesChanged && m_nSortColumn == 0);
+    m_llLastRowId = lastRowId;
+    if (onlyArrivals)
+        TakeArrivals(CArrivedRows(std::move(positions)), total);
+    else
+        TakeNewCount(total);
+    return true;
+}
+
+bool CQorMsgTitleDlg::ReadArrivedPositions(std::vector<int>& positions) const
+{
+    // Placing a row costs a count over the view; a larger burst is read as a new view.
+    const size_t kMaxPlaced = 200;
+    positions.clear();
+    const CTitleListStatements view = {m_strCountQuery, m_strBaseQuery, m_strTables, m_strWhere};
+    CYqRecordset rs;
+    if (!rs.Open(CTitleListQuery::ArrivedRows(view, m_nSortColumn, m_llLastRowId), Connection()))
+        return false;
+    struct Arrived {
+        long long rowId;
+        CString value;
+        bool null;
+    };
+    std::vector<Arrived> arrived;
+    bool fits = true;
+    for (rs.MoveFirst(); !rs.IsEOF() && fits; rs.MoveNext()) {
+        Arrived a;
+        ReadSortKey(rs, a.rowId, a.value, a.null);
+        arrived.push_back(a);
+        fits = arrived.size() <= kMaxPlaced;
     }
-    if (total > 0)
+    rs.Close();
+    if (!fits)
+        return false;
+    for (const Arrived& a : arrived) {
+        int index = 0;
+        if (!ReadRowIndex(a.value, a.null, a.rowId, index))
+            return false;
+        positions.push_back(index);
+    }
+    return true;
+}
+
+void CQorMsgTitleDlg::ReadSortKey(const CYqRecordset& rs, long long& llRowId, CString& strValue, bool& bNull) const
+{
+    double rowId = 0;
+    rs.GetValue(0, rowId);
+    llRowId = static_cast<long long>(rowId);
+    bNull = rs.IsNull(1);
+    if (CTitleListQuery::SortsByNumber(m_nSortColumn)) {
+        int number = 0;
+        rs.GetValue(1, number);
+        strValue.Format(L"%d", number);
+    } else {
+        rs.GetValue(1, strValue);
+    }
+}
+
+bool CQorMsgTitleDlg::ReadRowIndex(const CString& strValue, bool bNull, long long llRowId, int& nIndex) const
+{
+    const CTitleListStatements view = {m_strCountQuery, m_strBaseQuery, m_strTables, m_strWhere};
+    return MsgDb::ReadCount(CTitleListQuery::RowsBefore(view, m_nSortColumn, m_bDescending, strValue, bNull, llRowId),
+                            nIndex);
+}
+
+int CQorMsgTitleDlg::FindMessageRow(const CString& strID)
+{
+    if (strID.IsEmpty() || m_bStaticView || m_strWhere.IsEmpty())
+        return -1;
+    CYqRecordset rs;
+    if (!rs.Open(CTitleListQuery::SortKeyOf(m_nSortColumn, strID), Connection()))
+        return -1;
+    rs.MoveFirst();
+    CString value;
+    long long rowId = 0;
+    bool found = !rs.IsEOF();
+    bool null = false;
+    if (found)
+        ReadSortKey(rs, rowId, value, null);
+    rs.Close();
+    int index = -1;
+    if (!found || !ReadRowIndex(value, null, rowId, index) || index >= m_cache.GetTotal())
+        return -1;
+    // The count places any message among the rows: the row found must be that message.
+    CacheMsgTitleData(index, index);
+    const _MSGITEM* slot = m_cache.Slot(index);
+    return slot && slot->strID == strID ? index : -1;
+}
+
+void CQorMsgTitleDlg::TakeArrivals(const CArrivedRows& arrived, int nTotal)
+{
+    const int before = m_cache.GetTotal();
+    const int from = m_cache.GetFrom(), to = m_cache.GetTo();
+    // The rows fetched since the messages were stored (a task that ran meanwhile let the list
+    // paint) already stand in the new order: every row is fetched again.
+    m_cache.Reset(nTotal);
+    if (!m_list.GetSafeHwnd()) {
+        if (nTotal > 0)
+            CacheMsgTitleData(arrived.MapOld(from), arrived.MapOld(to));
+        return;
+    }
+    const std::vector<int> selected = GetSelectedRows();
+    const int focus = m_list.GetNextItem(-1, LVNI_FOCUSED);
+    const int mark = m_list.GetSelectionMark();
+    const int top = m_list.GetTopIndex();
+    // Moving the selection and the focus is no choice of the user's: nothing is shown for it.
+    m_bTakingArrivals = true;
+    m_list.SetItemCountEx(nTotal, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    if (arrived.GetCount() > 0) {
+        if (!selected.empty() && static_cast<int>(selected.size()) == before) {
+            // Everything was selected: everything but the new rows is.
+            m_list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+            for (int p : arrived.GetPositions())
+                m_list.SetItemState(p, 0, LVIS_SELECTED);
+        } else {
+            ClearSelection();
+            for (int i : selected)
+                m_list.SetItemState(arrived.MapOld(i), LVIS_SELECTED, LVIS_SELECTED);
+        }
+        if (focus >= 0)
+            m_list.SetItemState(arrived.MapOld(focus), LVIS_FOCUSED, LVIS_FOCUSED);
+        m_list.SetSelectionMark(arrived.MapOld(mark));
+        // A list scrolled down keeps its rows in sight; at its top it shows the new ones.
+        const int down = top > 0 ? arrived.MapOld(top) - top : 0;
+        CRect row;
+        if (down > 0 && m_list.GetItemRect(top, &row, LVIR_BOUNDS))
+            m_list.Scroll(CSize(0, down * row.Height()));
+    }
+    m_bTakingArrivals = false;
+    if (nTotal > 0)
+        CacheMsgTitleData(arrived.MapOld(from), arrived.MapOld(to));
+    m_list.Invalidate();
+}
+
+void CQorMsgTitleDlg::TakeNewCount(int nTotal)
+{
+    const int from = m_cache.GetFrom(), to = m_cache.GetTo();
+    m_cache.Reset(nTotal);
+    if (m_list.GetSafeHwnd()) {
+        ClearSelection();
+        m_list.SetItemCountEx(nTotal, LVSICF_NOSCROLL);
+    }
+    if (nTotal > 0)
         CacheMsgTitleData(from, to);
     if (m_list.GetSafeHwnd())
         m_list.Invalidate();
-    return true;
 }
 
 bool CQorMsgTitleDlg::IsViewCurrent() const
@@ -162,8 +324,11 @@ bool CQorMsgTitleDlg::IsViewCurrent() const
     if (m_bStaticView || m_strCountQuery.IsEmpty())
         return true;
     int total = 0;
+    long long lastRowId = 0;
     // A count that cannot be read says nothing of the rows; the work itself will tell.
-    return !MsgDb::ReadCount(m_strCountQuery, total) || total == m_cache.GetTotal();
+    if (!MsgDb::ReadCount(m_strCountQuery, total) || !MsgDb::ReadLastMessageRowId(lastRowId))
+        return true;
+    return total == m_cache.GetTotal() && lastRowId == m_llLastRowId;
 }
 
 bool CQorMsgTitleDlg::LoadFolderMsg(int nFolder)
@@ -178,7 +343,7 @@ bool CQorMsgTitleDlg::LoadFolderMsg(int nFolder)
     if (!label)
         SetLabelText(CString());
     CTitleListStatements s = CTitleListQuery::Folder(nFolder);
-    bool ok = LoadPagedView(label, s.strCount, s.strBase, false);
+    bool ok = LoadPagedView(label, s, false);
     DWORD end = ::GetTickCount();
     line.Format(L"CQorMsgTitleDlg::LoadFolderMsg End_Time:%d_%d\r\n", end, end - start);
     LogLine(line);
@@ -188,7 +353,7 @@ bool CQorMsgTitleDlg::LoadFolderMsg(int nFolder)
 bool CQorMsgTitleDlg::LoadReadStateMsg()
 {
     CTitleListStatements s = CTitleListQuery::ReadState();
-    bool ok = LoadPagedView(IDS_VIEW_UNREAD_BY_RECEIVERS, s.strCount, s.strBase, false);
+    bool ok = LoadPagedView(IDS_VIEW_UNREAD_BY_RECEIVERS, s, false);
     if (ok && m_list.GetSafeHwnd())
         m_list.Invalidate();
     return ok;
@@ -198,12 +363,14 @@ bool CQorMsgTitleDlg::SearchMessages(const CString& strText, const CString& strP
                                      const CString& strLastDay)
 {
     CTitleListStatements s = CTitleListQuery::Search(strText, strPersons, strFirstDay, strLastDay);
-    CString previousBase = m_strBaseQuery, previousCount = m_strCountQuery;
-    if (!LoadPagedView(IDS_VIEW_SEARCH, s.strCount, s.strBase, true))
+    const CTitleListStatements previous = {m_strCountQuery, m_strBaseQuery, m_strTables, m_strWhere};
+    if (!LoadPagedView(IDS_VIEW_SEARCH, s, true))
         return false;
     if (m_cache.GetTotal() <= 0) {
-        m_strBaseQuery = previousBase;
-        m_strCountQuery = previousCount;
+        m_strBaseQuery = previous.strBase;
+        m_strCountQuery = previous.strCount;
+        m_strTables = previous.strTables;
+        m_strWhere = previous.strWhere;
         QorMessageBox(CQorViewBaseFun::LoadStringW(IDS_SEARCH_NOTHING), CQorViewBaseFun::LoadStringW(IDS_MSGBOX_CAPTION),
                       this, MB_OK, MB_ICONWARNING);
         return false;
@@ -220,7 +387,7 @@ bool CQorMsgTitleDlg::LoadTalkHistory(const CString& strPeer)
     CTitleListStatements s = CTitleListQuery::TalkHistory(strPeer, CQorViewMgr::Instance()->m_strAccount);
     line.Format(L"CQorMsgTitleDlg::LoadTalkHistory Process1_Time:%d_%d\r\n", ::GetTickCount(), ::GetTickCount() - start);
     LogLine(line);
-    bool ok = LoadPagedView(IDS_VIEW_TALK_HISTORY, s.strCount, s.strBase, false);
+    bool ok = LoadPagedView(IDS_VIEW_TALK_HISTORY, s, false);
     if (ok && m_list.GetSafeHwnd()) {
         m_list.Invalidate();
         m_list.SetSelectionMark(0);
@@ -270,6 +437,8 @@ bool CQorMsgTitleDlg::LoadUserFolder(const CString& strName)
     m_bStaticView = true;
     m_strBaseQuery.Empty();
     m_strCountQuery.Empty();
+    m_strTables.Empty();
+    m_strWhere.Empty();
     if (m_list.GetSafeHwnd()) {
         ClearSelection();
         m_list.SetItemCountEx(static_cast<int>(rows.size()), 0);
@@ -354,7 +523,7 @@ void CQorMsgTitleDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
     auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
     const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
-    if (change->iItem < 0 || (change->uNewState & both) != both)
+    if (m_bTakingArrivals || change->iItem < 0 || (change->uNewState & both) != both)
         return;
     const _MSGITEM* slot = m_cache.Slot(change->iItem);
     if (!slot)
@@ -416,15 +585,17 @@ void CQorMsgTitleDlg::ClearSelection()
 
 bool CQorMsgTitleDlg::GetMarkedRow(_MSGITEM& item) const
 {
-    if (!m_list.GetSafeHwnd())
-        return false;
-    int mark = m_list.GetSelectionMark();
-    const _MSGITEM* slot = m_cache.Slot(mark);
+    return m_list.GetSafeHwnd() && GetRowAt(m_list.GetSelectionMark(), item);
+}
+
+bool CQorMsgTitleDlg::GetRowAt(int nIndex, _MSGITEM& item) const
+{
+    const _MSGITEM* slot = m_cache.Slot(nIndex);
     if (!slot)
         return false;
     if (slot->strID.IsEmpty() && !m_bStaticView) {
-        const_cast<CQorMsgTitleDlg*>(this)->CacheMsgTitleData(mark, mark);
-        slot = m_cache.Slot(mark);
+        const_cast<CQorMsgTitleDlg*>(this)->CacheMsgTitleData(nIndex, nIndex);
+        slot = m_cache.Slot(nIndex);
     }
     item = *slot;
     return true;
@@ -459,16 +630,36 @@ void CQorMsgTitleDlg::OnExportCommand() { ExportSelected(1); }
 
 LRESULT CQorMsgTitleDlg::OnSortColumn(WPARAM wParam, LPARAM lParam)
 {
+    // The message the reading pane shows, when its row is the one selected.
+    CString shown;
+    const int focus = m_list.GetSafeHwnd() ? m_list.GetNextItem(-1, LVNI_FOCUSED) : -1;
+    if (focus >= 0 && m_list.GetItemState(focus, LVIS_SELECTED) && m_pBasePane) {
+        _MSGITEM row;
+        if (GetRowAt(focus, row) && row.strID == m_pBasePane->GetShownMessageID())
+            shown = row.strID;
+    }
     m_nSortColumn = static_cast<int>(wParam);
     m_bDescending = static_cast<int>(lParam) > 0;
     if (m_bStaticView)
         return 0;
     // The rows now stand elsewhere: forget them (and the selection, which named rows by index).
     m_cache.Reset(m_cache.GetTotal());
-    if (m_list.GetSafeHwnd()) {
-        ClearSelection();
-        m_list.Invalidate();
+    if (!m_list.GetSafeHwnd())
+        return 0;
+    ClearSelection();
+    // The reading pane follows the selection: the message it shows stays selected at its new
+    // place, in sight; without one it shows nothing.
+    const int row = FindMessageRow(shown);
+    if (row >= 0) {
+        m_bTakingArrivals = true;
+        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_list.SetSelectionMark(row);
+        m_bTakingArrivals = false;
+        m_list.EnsureVisible(row, FALSE);
+    } else if (m_pBasePane) {
+        m_pBasePane->ClearMessageContent();
     }
+    m_list.Invalidate();
     return 0;
 }
 
@@ -481,24 +672,21 @@ BOOL CQorMsgTitleDlg::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CQorMsgTitleDlg::OnPostedKeyDown(WPARAM wParam, LPARAM)
 {
-    UINT key = static_cast<UINT>(wParam);
-    if (key < VK_RETURN || key > VK_F5)
-        return 0;
-    bool ctrl = (::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool shift = (::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (key == VK_RETURN) {
-        OnReadState();
-    } else if (key == VK_DELETE) {
-        DeleteSelected(!shift);
-    } else if (key == 'A' && ctrl) {
-        SelectAll();
-    } else if (key == 'F' && ctrl) {
+    switch (CMsgListKeys::DecodeHeld(static_cast<UINT>(wParam))) {
+    case CMsgListKeys::kReadState: OnReadState(); break;
+    case CMsgListKeys::kDelete: DeleteSelected(true); break;
+    case CMsgListKeys::kDeleteNoAsk: DeleteSelected(false); break;
+    case CMsgListKeys::kSelectAll: SelectAll(); break;
+    case CMsgListKeys::kSearch:
         if (m_pBasePane)
             m_pBasePane->SearchMessages();
         SetFocus();
-    } else if (key == VK_F5) {
+        break;
+    case CMsgListKeys::kRefresh:
         if (m_pBasePane)
             m_pBasePane->RefreshCurrentNode();
+        break;
+    case CMsgListKeys::kNone: break;
     }
     return 0;
 }
@@ -560,10 +748,19 @@ void CQorMsgTitleDlg::SetLongTaskPos(int nPos) { m_wait.SetPos(nPos); }
 
 void CQorMsgTitleDlg::EndLongTask()
 {
-    m_wait.Close(m_pBasePane ? m_pBasePane->GetManagerWindow() : nullptr);
+    CWnd* pManager = m_pBasePane ? m_pBasePane->GetManagerWindow() : nullptr;
+    m_wait.Close(pManager);
     Invalidate();
     m_bCancel = 0;
     m_bBusy = false;
+    // What was stored while the task ran shows now.
+    if (m_bRefreshPending) {
+        const bool statesChanged = m_bStatesChanged;
+        m_bRefreshPending = m_bStatesChanged = false;
+        ReadViewAgain(statesChanged);
+    }
+    // Last, with the manager enabled again: the box then keeps it waiting until it is answered.
+    m_wait.ShowReport(this, pManager);
 }
 
 LRESULT CQorMsgTitleDlg::OnLongTaskEnd(WPARAM, LPARAM)

@@ -12,10 +12,13 @@
 #include "msgcenter/titlelist/CMsgListLayout.h"
 #include "msgcenter/titlelist/CMsgTaskWaiting.h"
 #include "msgcenter/titlelist/CTitleListCache.h"
+#include "msgcenter/titlelist/CTitleListQuery.h"
 #include "platform/QorView/CLabel.h"
 #include "platform/QorView/CTransparentBkHelper.h"
 #include <vector>
 
+class CArrivedRows;
+class CYqRecordset;
 class CWaitingDlg;
 class IMsgTitleOwner;
 
@@ -39,11 +42,14 @@ public:
                         const CString& strLastDay);
     bool LoadTalkHistory(const CString& strPeer);
     bool LoadUserFolder(const CString& strName);
-    // The view shown is read again in place (its rows' read states changed elsewhere): counted
-    // anew, the rows in sight fetched again, the selection kept unless rows came or went. False
-    // while a long task runs, for a view listed whole (a user folder), or when it cannot be
-    // counted.
-    bool RefreshRows();
+    // The view shown is read again in place (messages were stored, or, with bStatesChanged, read
+    // states changed elsewhere): counted anew and the rows in sight fetched again. Messages stored
+    // since the view was counted take their places in it, and the selection, the focus and the
+    // rows in sight stay on the same messages (the top of the list shows the new ones); when rows
+    // left the view or may have moved otherwise (read states changed in a list sorted by them),
+    // the selection starts again. False for a view listed whole (a user folder), when it cannot
+    // be counted, and while a long task runs (its end reads the view again).
+    bool RefreshRows(bool bStatesChanged = false);
 
 // Selected rows
     bool ExportSelected(int nFlag);
@@ -59,8 +65,8 @@ public:
     const _MSGITEM* GetCachedRow(int nIndex) const { return m_cache.Slot(nIndex); }
     const CString& GetBaseQuery() const { return m_strBaseQuery; }
     // Whether the database still holds the view's rows as the list shows them: a view listed
-    // whole always does; a paged one as long as its count is the list's (a message stored or
-    // deleted since it was loaded moves the rows that the list has not read yet).
+    // whole always does; a paged one as long as its count is the list's and no message was stored
+    // since it was counted (a message stored or deleted moves the rows the list has not read yet).
     bool IsViewCurrent() const;
     int GetSortColumn() const { return m_nSortColumn; }
     bool IsSortDescending() const { return m_bDescending; }
@@ -114,7 +120,24 @@ protected:
 
 private:
     // Shared steps of the paged views: label, count, item count, base query.
-    bool LoadPagedView(UINT nLabelId, const CString& strCount, const CString& strBase, bool bKeepRange);
+    bool LoadPagedView(UINT nLabelId, const CTitleListStatements& view, bool bKeepRange);
+    // RefreshRows without the long-task test: the deletion reads the view again before it starts.
+    bool ReadViewAgain(bool bStatesChanged = false);
+    // The indexes the messages stored since the view was counted have in it now; false when
+    // they cannot be read or are too many to place one by one.
+    bool ReadArrivedPositions(std::vector<int>& positions) const;
+    // The count grew by the new rows alone: selection, focus, mark and the rows in sight move
+    // with their messages.
+    void TakeArrivals(const CArrivedRows& arrived, int nTotal);
+    // Anything else: every row may stand elsewhere, so the selection starts again.
+    void TakeNewCount(int nTotal);
+    // The row id (column 0) and the sort value (column 1) of a row of a statement.
+    void ReadSortKey(const CYqRecordset& rs, long long& llRowId, CString& strValue, bool& bNull) const;
+    // The index of a row of the view, by its sort value and row id, in the present order.
+    bool ReadRowIndex(const CString& strValue, bool bNull, long long llRowId, int& nIndex) const;
+    // The index of a message in the view shown (its row fetched); -1 when it is not there or
+    // cannot be read.
+    int FindMessageRow(const CString& strID);
     void SetLabelText(const CString& strText);
     void SelectAll();
     void ClearSelection();
@@ -122,6 +145,8 @@ private:
     std::vector<int> GetSelectedRows() const;
     // The row at the selection mark, copied; false when there is none.
     bool GetMarkedRow(_MSGITEM& item) const;
+    // The row at an index, copied (fetched when it is not in the cache); false outside the view.
+    bool GetRowAt(int nIndex, _MSGITEM& item) const;
     void OpenReadState(const CString& strID);
 
     CWqMsgListCtrl m_list;
@@ -132,6 +157,12 @@ private:
     CImageList m_imageList;
     CString m_strBaseQuery;
     CString m_strCountQuery;               // the count statement of the paged view shown
+    CString m_strTables;                   // and what it reads, and its condition
+    CString m_strWhere;
+    long long m_llLastRowId = 0;           // the last message stored when the view was counted
+    bool m_bRefreshPending = false;        // a refresh asked for while a long task ran
+    bool m_bStatesChanged = false;         // and read states changed meanwhile
+    bool m_bTakingArrivals = false;        // the list's own changes, not the user's
     BYTE m_bCancel = 0;
     bool m_bBusy = false;
     CMsgTaskWaiting m_wait;                // the waiting dialog while a long task runs

@@ -90,7 +90,8 @@ bool CRtfExportWriter::OpenFile(const CString& strPath)
     m_strPath = strPath;
     // A file already at the path must be one that can be replaced (not read-only, not held open
     // by another program); it is not touched before the export is complete.
-    if (::GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES) {
+    m_bHadFile = ::GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES;
+    if (m_bHadFile) {
         HANDLE hOld = ::CreateFileW(strPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (hOld == INVALID_HANDLE_VALUE)

@@ -38,6 +38,8 @@ public:
     bool Finish(bool bWrite);
 
     bool IsTooLarge() const { return m_bTooLarge; }
+    // A file was at the chosen path when the export began: a failed export leaves it as it was.
+    bool HadFileAtPath() const { return m_bHadFile; }
     int GetCount() const { return m_nCount; }
     const CString& GetPath() const { return m_strPath; }
 
@@ -56,4 +58,5 @@ private:
     long m_nChars = 0;
     int m_nCount = 0;
     bool m_bTooLarge = false;
+    bool m_bHadFile = false;
 };

@@ -49,30 +49,32 @@ CTitleListStatements CTitleListQuery::Folder(int nFolder)
     CTitleListStatements s;
     s.strCount.Format(L"SELECT count(*) FROM qor_Msg WHERE Col_MsgFolder = %d", nFolder);
     s.strBase.Format(L"%sFROM qor_Msg WHERE Col_MsgFolder = %d", kRowColumns, nFolder);
+    s.strTables = L"qor_Msg";
+    s.strWhere.Format(L"Col_MsgFolder = %d", nFolder);
     return s;
 }
 
 CTitleListStatements CTitleListQuery::ReadState()
 {
     CTitleListStatements s;
-    const wchar_t* where = L"WHERE Col_MSGFolder = %d AND ( Col_ReadState = %d OR Col_ReadState = %d )";
-    CString cond;
-    cond.Format(where, kFolderSent, 0, 4);
-    s.strCount = L"SELECT count(*) FROM qor_Msg " + cond;
-    s.strBase = CString(kRowColumns) + L"FROM qor_Msg " + cond;
+    const wchar_t* where = L"Col_MSGFolder = %d AND ( Col_ReadState = %d OR Col_ReadState = %d )";
+    s.strTables = L"qor_Msg";
+    s.strWhere.Format(where, kFolderSent, 0, 4);
+    s.strCount = L"SELECT count(*) FROM qor_Msg WHERE " + s.strWhere;
+    s.strBase = CString(kRowColumns) + L"FROM qor_Msg WHERE " + s.strWhere;
     return s;
 }
 
 CTitleListStatements CTitleListQuery::TalkHistory(const CString& strPeer, const CString& strSelf)
 {
     CString peer = Quote(strPeer), self = Quote(strSelf);
-    CString cond;
-    cond.Format(L"WHERE ( qor_Msg.Col_Sender = '%s' AND qor_Msg.Col_MSGFolder = 1 ) OR "
-                L"( qor_Msg.Col_Sender = '%s' AND qor_Msg.Col_MSGFolder = 2 AND qor_Msg.Col_RecvLogin = '%s' ) ",
-                peer.GetString(), self.GetString(), peer.GetString());
     CTitleListStatements s;
-    s.strCount = L"SELECT count(*) FROM qor_Msg " + cond;
-    s.strBase = CString(kRowColumns) + L"FROM qor_Msg " + cond;
+    s.strTables = L"qor_Msg";
+    s.strWhere.Format(L"( qor_Msg.Col_Sender = '%s' AND qor_Msg.Col_MSGFolder = 1 ) OR "
+                      L"( qor_Msg.Col_Sender = '%s' AND qor_Msg.Col_MSGFolder = 2 AND qor_Msg.Col_RecvLogin = '%s' ) ",
+                      peer.GetString(), self.GetString(), peer.GetString());
+    s.strCount = L"SELECT count(*) FROM qor_Msg WHERE " + s.strWhere;
+    s.strBase = CString(kRowColumns) + L"FROM qor_Msg WHERE " + s.strWhere;
     return s;
 }
 
@@ -80,7 +82,7 @@ CTitleListStatements CTitleListQuery::Search(const CString& strText, const CStri
                                              const CString& strFirstDay, const CString& strLastDay)
 {
     CString cond;
-    cond.Format(L"WHERE qor_Msg.Col_ID = qor_Msg_Content.Col_MSGID AND "
+    cond.Format(L"qor_Msg.Col_ID = qor_Msg_Content.Col_MSGID AND "
                 L"qor_Msg_Content.Col_Content_Text LIKE '%%%s%%' ESCAPE '\\'",
                 LikeEscape(strText).GetString());
 
@@ -113,8 +115,10 @@ CTitleListStatements CTitleListQuery::Search(const CString& strText, const CStri
     }
 
     CTitleListStatements s;
-    s.strCount = L"SELECT count(*) FROM qor_Msg, qor_Msg_Content " + cond;
-    s.strBase = CString(kRowColumns) + L"FROM qor_Msg, qor_Msg_Content " + cond;
+    s.strTables = L"qor_Msg, qor_Msg_Content";
+    s.strWhere = cond;
+    s.strCount = L"SELECT count(*) FROM qor_Msg, qor_Msg_Content WHERE " + cond;
+    s.strBase = CString(kRowColumns) + L"FROM qor_Msg, qor_Msg_Content WHERE " + cond;
     return s;
 }
 
@@ -133,16 +137,89 @@ CString CTitleListQuery::UserFolder(const CString& strFolderName)
     return sql;
 }
 
-CString CTitleListQuery::OrderBy(int nColumn, bool bDescending, bool bReverse)
+namespace {
+
+// The column a list column sorts by, and whether the order runs downwards (-1 and unknown
+// columns: newest first).
+const wchar_t* SortColumn(int nColumn, bool bDescending, bool& bDesc)
 {
     static const wchar_t* const kColumns[] = {L"Col_ReadState", L"Col_AttachCount", L"Col_SenderName",
                                               L"Col_Subject", L"Col_SendDate", L"Col_RecvName"};
-    const wchar_t* column = L"Col_SendDate";
-    bool desc = true;
     if (nColumn >= 0 && nColumn <= 5) {
-        column = kColumns[nColumn];
-        desc = bDescending;
+        bDesc = bDescending;
+        return kColumns[nColumn];
     }
+    bDesc = true;
+    return L"Col_SendDate";
+}
+
+// The numbers of the read state and the attachment count; every other sort column is text.
+bool IsNumberColumn(const wchar_t* pszColumn)
+{
+    return lstrcmpW(pszColumn, L"Col_ReadState") == 0 || lstrcmpW(pszColumn, L"Col_AttachCount") == 0;
+}
+
+} // namespace
+
+CString CTitleListQuery::ArrivedRows(const CTitleListStatements& s, int nColumn, long long llAfter)
+{
+    bool desc = false;
+    const wchar_t* column = SortColumn(nColumn, false, desc);
+    CString sql;
+    sql.Format(L"SELECT qor_Msg.rowid, qor_Msg.%s FROM %s WHERE ( %s ) AND qor_Msg.rowid > %lld", column,
+               s.strTables.GetString(), s.strWhere.GetString(), llAfter);
+    return sql;
+}
+
+bool CTitleListQuery::SortsByNumber(int nColumn)
+{
+    bool desc = false;
+    return IsNumberColumn(SortColumn(nColumn, false, desc));
+}
+
+CString CTitleListQuery::SortKeyOf(int nColumn, const CString& strID)
+{
+    bool desc = false;
+    const wchar_t* column = SortColumn(nColumn, false, desc);
+    CString sql;
+    sql.Format(L"SELECT qor_Msg.rowid, qor_Msg.%s FROM qor_Msg WHERE qor_Msg.Col_ID = '%s'", column,
+               Quote(strID).GetString());
+    return sql;
+}
+
+CString CTitleListQuery::RowsBefore(const CTitleListStatements& s, int nColumn, bool bDescending, const CString& strValue,
+                                    bool bNull, long long llRowId)
+{
+    bool desc = false;
+    const wchar_t* name = SortColumn(nColumn, bDescending, desc);
+    CString column, value;
+    column.Format(L"qor_Msg.%s", name);
+    if (IsNumberColumn(name))
+        value.Format(L"%lld", _wtoi64(strValue));
+    else
+        value = L"'" + Quote(strValue) + L"'";
+    // The order of OrderBy: the column (no value, NULL, before every value going up and after
+    // them going down), then the row id, both the same way.
+    const wchar_t* later = desc ? L">" : L"<";
+    CString before;
+    if (bNull && !desc)
+        before.Format(L"%s IS NULL AND qor_Msg.rowid < %lld", column.GetString(), llRowId);
+    else if (bNull)
+        before.Format(L"%s IS NOT NULL OR qor_Msg.rowid > %lld", column.GetString(), llRowId);
+    else
+        before.Format(L"%s%s %s %s OR ( %s = %s AND qor_Msg.rowid %s %lld )",
+                      desc ? L"" : (column + L" IS NULL OR ").GetString(), column.GetString(), later,
+                      value.GetString(), column.GetString(), value.GetString(), later, llRowId);
+    CString sql;
+    sql.Format(L"SELECT count(*) FROM %s WHERE ( %s ) AND ( %s )", s.strTables.GetString(), s.strWhere.GetString(),
+               before.GetString());
+    return sql;
+}
+
+CString CTitleListQuery::OrderBy(int nColumn, bool bDescending, bool bReverse)
+{
+    bool desc = true;
+    const wchar_t* column = SortColumn(nColumn, bDescending, desc);
     if (bReverse)
         desc = !desc;
     CString clause;

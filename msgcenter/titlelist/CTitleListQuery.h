@@ -13,6 +13,8 @@
 struct CTitleListStatements {
     CString strCount;     // "SELECT count(*) ..."
     CString strBase;      // the eight columns of a row, without ORDER BY and LIMIT
+    CString strTables;    // what both read from ("qor_Msg", or with the bodies for a search)
+    CString strWhere;     // which rows are the view's, without the word WHERE
 };
 
 class CTitleListQuery {
@@ -41,6 +43,18 @@ public:
     // first), since the database steps over every row before OFFSET.
     static CString Page(const CString& strBase, int nColumn, bool bDescending, int nFrom, int nCount, int nTotal,
                         bool& bReversed);
+
+    // Messages stored while a view is shown: the row id and the sort value of each row of the
+    // view stored after the row id llAfter (row ids only grow), in no particular order.
+    static CString ArrivedRows(const CTitleListStatements& s, int nColumn, long long llAfter);
+    // The row id and sort value of one message, by its id.
+    static CString SortKeyOf(int nColumn, const CString& strID);
+    // Whether a column sorts by a number (read state, attachment count) rather than a text.
+    static bool SortsByNumber(int nColumn);
+    // How many rows of the view come before a row with this sort value (its text as read;
+    // bNull for none) and row id in the column's order: that row's index in the view.
+    static CString RowsBefore(const CTitleListStatements& s, int nColumn, bool bDescending, const CString& strValue,
+                              bool bNull, long long llRowId);
 
     // "'" doubled.
     static CString Quote(const CString& strValue);

@@ -12,7 +12,6 @@
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
-#include "platform/QorView/QorMessageBox.h"
 #include <objbase.h>
 
 namespace {
@@ -45,17 +44,29 @@ void CTitleListTasks::PumpPending(CQorMsgTitleDlg* pPane)
     }
 }
 
+void CTitleListTasks::EndWithReport(CQorMsgTitleDlg* pPane, const CString& strText, const CString& strCaption,
+                                    UINT nIcon)
+{
+    pPane->m_wait.SetReport(strText, strCaption, nIcon);
+    pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
+}
+
+bool CTitleListTasks::TakeStoredMessages(CQorMsgTitleDlg* pPane)
+{
+    const int selected = pPane->m_list.GetSelectedCount();
+    return pPane->ReadViewAgain() && pPane->IsViewCurrent() && pPane->m_list.GetSelectedCount() == selected;
+}
+
 bool CTitleListTasks::ReadSelection(CQorMsgTitleDlg* pPane, std::vector<_MSGITEM>& rows, bool& bReadOk)
 {
     rows.clear();
     bReadOk = false;
-    if (!pPane->IsViewCurrent()) {
+    if (!pPane->IsViewCurrent() && !TakeStoredMessages(pPane)) {
         // The rows are no longer where the list shows them: whatever the selection names by its
         // place could be another message now. The user sees the view as it is and chooses again.
-        pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
         if (pPane->m_pBasePane)
             pPane->m_pBasePane->RefreshCurrentNode();
-        QorMessageBox(Text(IDS_LIST_CHANGED), Text(IDS_MSGBOX_CAPTION), pPane, MB_OK, MB_ICONINFORMATION);
+        EndWithReport(pPane, Text(IDS_LIST_CHANGED), Text(IDS_MSGBOX_CAPTION), MB_ICONINFORMATION);
         return false;
     }
     const std::vector<int> indexes = pPane->GetSelectedRows();
@@ -113,16 +124,24 @@ unsigned CTitleListTasks::DeleteSelectedTitles(CQorMsgTitleDlg* pPane)
     }
     bool cancelled = pPane->m_bCancel != 0;
     if (!ok || cancelled) {
-        pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
-        QorMessageBox(Text(cancelled && ok ? IDS_DELETE_CANCELLED : IDS_DELETE_FAILED), caption, pPane, MB_OK,
+        EndWithReport(pPane, Text(cancelled && ok ? IDS_DELETE_CANCELLED : IDS_DELETE_FAILED), caption,
                       MB_ICONWARNING);
         return 0;
     }
 
-    // The list shrinks by what was deleted; every row after a deleted one moved, so the cache
-    // and the selection (which named rows by index) start again.
+    // The list loses what was deleted; every row after a deleted one moved, so the cache and the
+    // selection (which named rows by index) start again. The view is counted anew: messages may
+    // have been stored while the deletion ran.
     pPane->m_nLastTaskCount = done;
-    pPane->m_cache.Shrink(done);
+    int total = 0;
+    long long lastRowId = 0;
+    if (!pPane->m_bStaticView && MsgDb::ReadCount(pPane->m_strCountQuery, total) &&
+        MsgDb::ReadLastMessageRowId(lastRowId)) {
+        pPane->m_cache.Reset(total);
+        pPane->m_llLastRowId = lastRowId;
+    } else {
+        pPane->m_cache.Shrink(done);
+    }
     pPane->ClearSelection();
     pPane->m_list.SetItemCountEx(pPane->m_cache.GetTotal(), 0);
     pPane->m_list.SetSelectionMark(-1);
@@ -166,8 +185,7 @@ unsigned CTitleListTasks::ExportSelectedTitles(CQorMsgTitleDlg* pPane)
     if (!writer.OpenFile(path)) {
         CString text;
         AfxFormatString1(text, IDS_EXPORT_OPEN_FAILED, path);
-        QorMessageBox(text, Text(IDS_LOGIN_CAPTION), nullptr, MB_OK, MB_ICONWARNING);
-        pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
+        EndWithReport(pPane, text, Text(IDS_LOGIN_CAPTION), MB_ICONWARNING);
         return 0;
     }
     HFONT hFont = reinterpret_cast<HFONT>(pPane->SendMessage(WM_GETFONT));
@@ -196,23 +214,23 @@ unsigned CTitleListTasks::ExportSelectedTitles(CQorMsgTitleDlg* pPane)
     const bool cancelled = pPane->m_bCancel != 0;
     const bool tooLarge = writer.IsTooLarge();
     bool written = writer.Finish(readOk && !cancelled);
-    pPane->PostMessage(WM_MSGCENTER_TASK_DONE, 0, 0);
 
     CString caption = Text(IDS_MSGBOX_CAPTION), text;
     if (cancelled) {
-        QorMessageBox(Text(IDS_EXPORT_CANCELLED), caption, pPane, MB_OK, MB_ICONINFORMATION);
+        EndWithReport(pPane, Text(IDS_EXPORT_CANCELLED), caption, MB_ICONINFORMATION);
         return 0;
     }
     if (!written) {
         if (tooLarge)
             AfxFormatCount(text, IDS_EXPORT_TOO_LARGE_ONE, IDS_EXPORT_TOO_LARGE, done);
         else
-            AfxFormatString1(text, IDS_EXPORT_WRITE_FAILED, path);
-        QorMessageBox(text, caption, pPane, MB_OK, MB_ICONWARNING);
+            AfxFormatString1(text, writer.HadFileAtPath() ? IDS_EXPORT_WRITE_FAILED_KEPT : IDS_EXPORT_WRITE_FAILED,
+                             path);
+        EndWithReport(pPane, text, caption, MB_ICONWARNING);
         return 0;
     }
     pPane->m_nLastTaskCount = done;
     AfxFormatCount(text, IDS_EXPORT_DONE_ONE, IDS_EXPORT_DONE, done, path);
-    QorMessageBox(text, caption, pPane, MB_OK, MB_ICONINFORMATION);
+    EndWithReport(pPane, text, caption, MB_ICONINFORMATION);
     return 1;
 }

@@ -4,9 +4,10 @@
 //
 // Tables made by InitDBTable (every column the message centre reads, plus a few of the
 // library's own: Col_SourceMsgID, Col_Source, Col_MsgKey, Col_RecvLogin of qor_Msg_Recv,
-// qor_Talk_Log; a database of an earlier version gets the columns it lacks):
+// qor_Talk_Log, qor_Bulletin; a database of an earlier version gets the columns and tables it
+// lacks):
 //   qor_Msg, qor_Msg_Content, qor_Msg_Attach, qor_Msg_Recv, qor_Msg_UnRead,
-//   Qor_Talk, qor_Talk_Msg, qor_Talk_AttachMent, qor_Talk_Log
+//   Qor_Talk, qor_Talk_Msg, qor_Talk_AttachMent, qor_Talk_Log, qor_Bulletin (CQorBulletinDB)
 // (Col_SourceUrl of the two attachment tables: where a received file is fetched from.)
 #include "platform/QorDB/CYqConnect.h"
 #include "platform/QorDB/QorDBRecords.h"

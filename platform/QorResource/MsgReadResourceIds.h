@@ -103,3 +103,4 @@
 #define IDS_EXPORT_TOO_LARGE_ONE 16608  // %1 one
 #define IDS_EXPORT_CANCELLED 16609      // nothing was written
 #define IDS_LIST_CHANGED 16610          // the list was shown again; nothing was done
+#define IDS_EXPORT_WRITE_FAILED_KEPT 16616 // %1 the path, where the earlier file was left as it was

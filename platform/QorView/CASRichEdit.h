@@ -2,8 +2,15 @@
 // The view library's rich edit: RTF in and out, pictures and emoticons, a border colour, and
 // the pieces the message centre appends a message from: coloured text runs, links, mentions
 // and tags, pictures, and a list of the objects it placed.
+//
+// It has no menu of its own: a right-click, Shift+F10 or the Menu key asks its owner (the
+// parent unless SetOwner named another window) for one with WM_QORVIEW_RICHEDIT_MENU, wParam
+// the edit's window and lParam the menu's place on the screen (a POINT lent for the call): the
+// click's point, or for a key the caret's (the edit's top-left corner when the caret is out of
+// sight). A right-click first gives the edit the focus, so that the menu's commands act on it.
 #include "framework/CRichEditCtrl.h"
 #include "framework/CString.h"
+#include "framework/MessageMap.h"
 #include <vector>
 
 // One object placed in the text (kind 1: a picture from a file), at [start, end).
@@ -49,7 +56,27 @@ public:
     void SetIndent(int nIndent);
 
 protected:
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnKeyUpMessage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    // A press of Shift+F10 or the Menu key asks for the menu: true when it was one of them.
+    bool OnMenuKey(UINT nChar, UINT nFlags);
+    // Sends WM_QORVIEW_RICHEDIT_MENU with the point (screen coordinates) to the owner.
+    void AskForMenu(CPoint ptScreen);
+    // Where a menu opened from the keyboard goes, in screen coordinates.
+    CPoint CaretMenuPoint() const;
+
     COLORREF m_crBorder = RGB(255, 255, 255);
     bool m_bShowEmoticons = true;
     std::vector<CWqREObjItem> m_objects;
+    // The key whose press opened the menu: its release is the edit's too (the default
+    // processing would open a second menu, or the window's menu bar for F10).
+    UINT m_nMenuKeyDown = 0;
+    // The last menu was asked for by a key: a keyboard WM_CONTEXTMENU that the system makes of
+    // the same press is not a second request.
+    bool m_bKeyMenuAsked = false;
 };

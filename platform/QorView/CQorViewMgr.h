@@ -219,6 +219,9 @@ public:
     // Appends a link that runs the application command at the end of the rich edit and records
     // it in pLinks as kind 31 with "_XXAppCommand" = the command.
     void AppendUserDefineLink(CASRichEdit* pEdit, ILinkDataSink* pLinks, const CString& strCommand);
+    // Prints the edit's text on the printer the user picks in the print dialog (owned by the
+    // edit's top-level window). Where no printer is installed the user is told so and nothing
+    // is shown; a print that fails is logged and the user told. TRUE when it was printed.
     BOOL PrintRichEditContent(CASRichEdit* pEdit);
     void SinkWindowScrollbar(HWND hWnd);
     void UnSinkWindowScrollbar(HWND hWnd);

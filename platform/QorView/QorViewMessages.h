@@ -18,6 +18,10 @@ enum QorViewMessage : UINT {
 
 // From the library's controls to the window that owns them.
 enum QorViewControlMessage : UINT {
+    WM_QORVIEW_RICHEDIT_MENU = WM_USER + 102,  // the rich edit asks for its menu (right-click,
+                                               // Shift+F10, the Menu key); wParam: its window,
+                                               // lParam: POINT* of the menu's place on the
+                                               // screen, lent for the call
     WM_QORVIEW_SHOW_PERSON = WM_USER + 114,    // a person was chosen in a tree of people (lParam:
                                                // the person's id string, lent for the call)
     WM_QORVIEW_TREE_EXPANDING = WM_USER + 505, // a tree item whose children are not loaded yet

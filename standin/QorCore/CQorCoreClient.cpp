@@ -39,6 +39,7 @@ public:
     {
     }
     void OnStage(int nStage) override { m_owner.OnStage(m_nGeneration, m_bRepair, nStage); }
+    void OnBound(bool bResumed) override { m_owner.OnBound(m_nGeneration, bResumed); }
     void OnOnline(const std::string&) override { m_owner.OnOnline(m_nGeneration, m_bRepair); }
     void OnFailed(bool bRetry, int nError) override { m_owner.OnFailed(m_nGeneration, m_bRepair, bRetry, nError); }
     void OnStanza(const CXmlElement& stanza) override { m_owner.OnStanza(m_nGeneration, stanza); }
@@ -84,6 +85,8 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
         m_account = account;
         m_bHaveAccount = ok;
         m_bServerShutDown = false;
+        // A sign-in starts a session of its own: nothing of the last one is resumed.
+        m_pManagement = std::make_shared<CXmppStreamManagement>();
     }
     m_contacts.SetInvisible(CXmppStanzaMap::IsInvisible(nStatus));
     if (!ok) {
@@ -106,6 +109,7 @@ void CQorCoreClient::Logout()
     m_bHaveAccount = false;
     m_account.password.clear();
     m_account.proxy.password.clear();
+    m_pManagement.reset();
 }
 
 void CQorCoreClient::Repair()
@@ -129,17 +133,27 @@ void CQorCoreClient::Repair()
 
 void CQorCoreClient::SetStatus(long nStatus, const std::wstring& strText)
 {
-    std::shared_ptr<CXmppSession> session;
-    const std::string presence = CXmppStanzaMap::PresenceStanza(nStatus, strText);
     m_contacts.SetInvisible(CXmppStanzaMap::IsInvisible(nStatus));
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_nStatus = nStatus;
         m_strStatusText = strText;
+    }
+    SendStatusIfChanged();
+}
+
+void CQorCoreClient::SendStatusIfChanged()
+{
+    std::shared_ptr<CXmppSession> session;
+    std::string presence;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        presence = CurrentPresence();
         if (!m_pSession || presence == m_strSessionPresence)
             return;
         session = m_pSession;
     }
+    // A session that is not signed in sends nothing: it gives its presence once it is.
     if (!session->Send(presence))
         return;
     std::lock_guard<std::mutex> lock(m_lock);
@@ -228,14 +242,14 @@ void CQorCoreClient::StartSession(bool bRepair)
     std::lock_guard<std::mutex> lock(m_lock);
     const unsigned generation = ++m_nGeneration;
     XmppAccount account = m_account;
-    m_contacts.OnSessionStart(account.user, account.domain);
     // Invisible signs in without the first presence: the server never tells anyone the user
-    // came online.
-    m_strSessionPresence = CurrentPresence();
+    // came online. A resumed session gives none at all: the server still has the one it had.
+    m_strStartPresence = CurrentPresence();
     if (!CXmppStanzaMap::IsInvisible(m_nStatus))
-        account.presence = m_strSessionPresence;
+        account.presence = m_strStartPresence;
+    m_bResumed = false;
     m_pEvents = std::make_unique<SessionEvents>(*this, generation, bRepair);
-    m_pSession = std::make_shared<CXmppSession>(account, *m_pEvents);
+    m_pSession = std::make_shared<CXmppSession>(account, *m_pEvents, m_pManagement);
     m_pFileLink = std::make_shared<CXmppFileSend::Link>();
     m_pFileLink->contacts = &m_contacts;
     if (!m_pSession->Start()) {
@@ -282,17 +296,39 @@ void CQorCoreClient::OnStage(unsigned nGeneration, bool bRepair, int nStage)
         RaiseState(nStage, 0);
 }
 
+void CQorCoreClient::OnBound(unsigned nGeneration, bool bResumed)
+{
+    std::string user, domain;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (nGeneration != m_nGeneration)
+            return;
+        m_bResumed = bResumed;
+        if (bResumed)
+            return; // the roster, who is online and the presence given stay as they were
+        m_strSessionPresence = m_strStartPresence;
+        user = m_account.user;
+        domain = m_account.domain;
+    }
+    m_contacts.OnSessionStart(user, domain);
+}
+
 void CQorCoreClient::OnOnline(unsigned nGeneration, bool bRepair)
 {
+    bool resumed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (nGeneration != m_nGeneration)
             return;
         RaiseState(bRepair ? STATE_REPAIRED : STATE_SIGNED_IN, 0);
+        resumed = m_bResumed;
     }
     // The server has the first presence: its answer to this comes after the presences of those
-    // already online.
-    SendOnSession(m_contacts.BurstEndRequest());
+    // already online. A resumed session had them long ago.
+    if (!resumed)
+        SendOnSession(m_contacts.BurstEndRequest());
+    // The user may have changed the status while the session was being made.
+    SendStatusIfChanged();
 }
 
 void CQorCoreClient::OnFailed(unsigned nGeneration, bool bRepair, bool bRetry, int nError)

@@ -6,7 +6,12 @@
 // 12 when signed in, 8 (retry later) or 13 (refused) with an error number when not; once signed
 // in, 17 when the connection drops. The view library answers 17 by asking for a repair: a quiet
 // sign-in with the same account that reports 18 when it worked and 7 (the connection is lost)
-// when it did not, so 17 always comes before 7. A server that announces its shutdown gets no
+// when it did not, so 17 always comes before 7. Where the server has stream management, the
+// repair resumes the session that was lost (CXmppStreamManagement, one for each sign-in): the
+// server sends again what had not reached the program, the core what had not reached the
+// server, and nothing is fetched or announced again; the user's status goes out only when it
+// changed meanwhile. A server that no longer has the session gets a new one, as a sign-in
+// makes it. A server that announces its shutdown gets no
 // quiet sign-in: the repair reports 7 at once, and the reconnect countdown waits for it. An
 // account signed in elsewhere with our resource ends the session with the server's sign-out
 // notice ("OUT", reason 223) instead.
@@ -81,11 +86,14 @@ private:
     void StopSession();
     bool IsCurrent(unsigned nGeneration);
     void OnStage(unsigned nGeneration, bool bRepair, int nStage);
+    void OnBound(unsigned nGeneration, bool bResumed);
     void OnOnline(unsigned nGeneration, bool bRepair);
     void OnFailed(unsigned nGeneration, bool bRepair, bool bRetry, int nError);
     void OnStanza(unsigned nGeneration, const CXmlElement& stanza);
     void OnEnded(unsigned nGeneration, CXmppSession::EndReason reason);
     std::string CurrentPresence();
+    // Sends the user's status when the server has another one from this session.
+    void SendStatusIfChanged();
     // Sends a stanza on the current session, when there is one; false otherwise.
     bool SendOnSession(const std::string& xml);
 
@@ -94,6 +102,10 @@ private:
     std::shared_ptr<CXmppSession> m_pSession;
     std::unique_ptr<SessionEvents> m_pEvents;
     std::string m_strSessionPresence; // the presence the current session has given the server
+    std::string m_strStartPresence;   // the presence a session bound afresh gives it
+    bool m_bResumed = false;          // the current session resumed the one before
+    // Stream management of the current sign-in, handed from each session to its repair.
+    std::shared_ptr<CXmppStreamManagement> m_pManagement;
     bool m_bServerShutDown = false;   // the last session ended with the server's shutdown
     XmppAccount m_account;       // the last account signed in to (or being signed in to)
     XmppProxy m_proxy;           // the proxy the next sign-in goes through

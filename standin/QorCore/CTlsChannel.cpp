@@ -1,5 +1,8 @@
 #include "standin/QorCore/CTlsChannel.h"
+#include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CSocketIo.h"
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -11,6 +14,10 @@ const ULONG kRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ
                        ISC_REQ_MANUAL_CRED_VALIDATION;
 
 ULONGLONG Now() { return ::GetTickCount64(); }
+
+// The content types of a record of the handshake and of application data.
+const unsigned char kHandshake = 22;
+const unsigned char kApplicationData = 23;
 
 // Whether the bytes can start a TLS record: a known content type (20 to 23: the cipher
 // change, alert, handshake and application data records), major version 3 and a length no
@@ -67,42 +74,80 @@ bool CTlsChannel::AcquireCredentials()
 
 CTlsChannel::Result CTlsChannel::Handshake(const std::wstring& strServerName, DWORD nTimeoutMs)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_strServerName = strServerName;
-    if (m_bHaveCtx || !AcquireCredentials())
-        return TLS_FAILED;
-    // The first message (the client's hello) needs no input.
-    SecBuffer out = {0, SECBUFFER_TOKEN, nullptr};
-    SecBufferDesc outDesc = {SECBUFFER_VERSION, 1, &out};
-    ULONG attrs = 0;
-    const SECURITY_STATUS st =
-        ::InitializeSecurityContextW(&m_cred, nullptr, const_cast<wchar_t*>(m_strServerName.c_str()), kRequest, 0, 0,
-                                     nullptr, 0, &m_ctx, &outDesc, &attrs, nullptr);
-    if (st != SEC_I_CONTINUE_NEEDED) {
-        if (out.pvBuffer)
-            ::FreeContextBuffer(out.pvBuffer);
-        return TLS_FAILED;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_strServerName = strServerName;
+        if (m_bHaveCtx || !AcquireCredentials())
+            return TLS_FAILED;
+        // The first message (the client's hello) needs no input.
+        SecBuffer out = {0, SECBUFFER_TOKEN, nullptr};
+        SecBufferDesc outDesc = {SECBUFFER_VERSION, 1, &out};
+        ULONG attrs = 0;
+        const SECURITY_STATUS st =
+            ::InitializeSecurityContextW(&m_cred, nullptr, const_cast<wchar_t*>(m_strServerName.c_str()), kRequest, 0,
+                                         0, nullptr, 0, &m_ctx, &outDesc, &attrs, nullptr);
+        if (st != SEC_I_CONTINUE_NEEDED) {
+            if (out.pvBuffer)
+                ::FreeContextBuffer(out.pvBuffer);
+            return TLS_FAILED;
+        }
+        m_bHaveCtx = true;
+        if (!SendToken(out))
+            return TLS_LOST;
     }
-    m_bHaveCtx = true;
-    if (!SendToken(out))
-        return TLS_LOST;
-    return Negotiate(Now() + nTimeoutMs);
+    const Result result = Negotiate(Now() + nTimeoutMs, nullptr);
+    m_bReady = result == TLS_OK;
+    return result;
 }
 
-CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline)
+CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline, std::string* pPlain)
 {
-    m_bReady = false;
-    bool needMore = m_strIn.empty();
+    // A renegotiation starts with the client's hello, made at once from nothing the server sent
+    // (it waits for the hello), unless what it left is a message of the handshake itself (the
+    // tickets of a later TLS version), which goes in as the first step's input.
+    bool helloFirst = pPlain != nullptr;
+    bool needMore = m_strIn.empty() && !helloFirst;
     bool askedForCredentials = false;
     for (;;) {
+        // Only this thread reads: the wait for the server holds no lock.
         if (needMore) {
             const int r = ReadMore(deadline);
             if (r <= 0)
                 return TLS_LOST;
         }
-        if (!StartsLikeARecord(m_strIn))
+        std::lock_guard<std::mutex> lock(m_lock);
+        const bool noInput = helloFirst && (m_strIn.empty() || static_cast<unsigned char>(m_strIn[0]) != kHandshake);
+        helloFirst = false;
+        if (!noInput && !StartsLikeARecord(m_strIn))
             return TLS_FAILED;
-        SecBuffer in[2] = {{static_cast<ULONG>(m_strIn.size()), SECBUFFER_TOKEN, &m_strIn[0]},
+        // Data the server sent before it saw the client's hello is under the keys in force: it is
+        // decrypted as such, not taken for a message of the handshake.
+        if (!noInput && pPlain && static_cast<unsigned char>(m_strIn[0]) == kApplicationData) {
+            SecBuffer b[4] = {{static_cast<ULONG>(m_strIn.size()), SECBUFFER_DATA, &m_strIn[0]},
+                              {0, SECBUFFER_EMPTY, nullptr},
+                              {0, SECBUFFER_EMPTY, nullptr},
+                              {0, SECBUFFER_EMPTY, nullptr}};
+            SecBufferDesc desc = {SECBUFFER_VERSION, 4, b};
+            m_lastStatus = ::DecryptMessage(&m_ctx, &desc, 0, nullptr);
+            if (m_lastStatus == SEC_E_INCOMPLETE_MESSAGE) {
+                needMore = true;
+                continue;
+            }
+            if (m_lastStatus != SEC_E_OK)
+                return TLS_FAILED;
+            const SecBuffer* data = FindBuffer(b, 4, SECBUFFER_DATA);
+            const SecBuffer* extra = FindBuffer(b, 4, SECBUFFER_EXTRA);
+            if (data && data->pvBuffer && data->cbBuffer)
+                pPlain->append(static_cast<const char*>(data->pvBuffer), data->cbBuffer);
+            if (extra && extra->cbBuffer > 0 && extra->cbBuffer <= m_strIn.size())
+                m_strIn.erase(0, m_strIn.size() - extra->cbBuffer);
+            else
+                m_strIn.clear();
+            needMore = m_strIn.empty();
+            continue;
+        }
+        SecBuffer in[2] = {{noInput ? 0 : static_cast<ULONG>(m_strIn.size()), SECBUFFER_TOKEN,
+                            noInput ? nullptr : &m_strIn[0]},
                            {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc inDesc = {SECBUFFER_VERSION, 2, in};
         SecBuffer out = {0, SECBUFFER_TOKEN, nullptr};
@@ -111,6 +156,14 @@ CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline)
         const SECURITY_STATUS st =
             ::InitializeSecurityContextW(&m_cred, &m_ctx, const_cast<wchar_t*>(m_strServerName.c_str()), kRequest, 0,
                                          0, &inDesc, 0, nullptr, &outDesc, &attrs, nullptr);
+        m_lastStatus = st;
+        // A provider that makes no hello of its own would wait for the server, which waits for
+        // the hello: the renegotiation cannot be carried through.
+        if (noInput && (st == SEC_E_INCOMPLETE_MESSAGE || (st == SEC_I_CONTINUE_NEEDED && out.cbBuffer == 0))) {
+            if (out.pvBuffer)
+                ::FreeContextBuffer(out.pvBuffer);
+            return TLS_FAILED;
+        }
         if (st == SEC_E_INCOMPLETE_MESSAGE) {
             if (out.pvBuffer)
                 ::FreeContextBuffer(out.pvBuffer);
@@ -134,22 +187,59 @@ CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline)
             needMore = false;
             continue;
         }
-        // Keep what this step did not use: the start of the next message, or the first records.
-        if (in[1].BufferType == SECBUFFER_EXTRA && in[1].cbBuffer > 0 && in[1].cbBuffer <= m_strIn.size())
-            m_strIn.erase(0, m_strIn.size() - in[1].cbBuffer);
-        else
-            m_strIn.clear();
+        // Keep what this step did not use: the start of the next message, or the first records
+        // (a step without input used nothing of the server's).
+        if (!noInput) {
+            if (in[1].BufferType == SECBUFFER_EXTRA && in[1].cbBuffer > 0 && in[1].cbBuffer <= m_strIn.size())
+                m_strIn.erase(0, m_strIn.size() - in[1].cbBuffer);
+            else
+                m_strIn.clear();
+        }
         if (st == SEC_E_OK)
             break;
         if (st != SEC_I_CONTINUE_NEEDED)
             return TLS_FAILED;
         needMore = m_strIn.empty();
     }
+    std::lock_guard<std::mutex> lock(m_lock);
     if (::QueryContextAttributesW(&m_ctx, SECPKG_ATTR_STREAM_SIZES, &m_sizes) != SEC_E_OK || !m_sizes.cbMaximumMessage)
         return TLS_FAILED;
-    m_bReady = true;
     m_bIncomplete = false;
     return TLS_OK;
+}
+
+bool CTlsChannel::Renegotiate(std::string& strPlain)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bReady = false;
+        m_bRenegotiating = true;
+    }
+    const Result result = Negotiate(Now() + kRenegotiateMs, &strPlain);
+    const char* what = "the handshake failed";
+    bool ok = result == TLS_OK;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (ok && VerifyServer() != CTlsCertCheck::CERT_OK) {
+            what = "the server's new certificate is not good for it";
+            ok = false;
+        }
+        // What was sent meanwhile goes first, before anything sent from now on.
+        if (ok && !m_strHeld.empty() && !EncryptAndSend(m_strHeld.data(), m_strHeld.size())) {
+            what = "what was sent meanwhile could not go out";
+            ok = false;
+        }
+        m_strHeld.clear();
+        m_bRenegotiating = false;
+        m_bReady = ok;
+    }
+    if (!ok) {
+        char status[16];
+        std::snprintf(status, sizeof(status), "0x%08lX", static_cast<unsigned long>(m_lastStatus));
+        CQorCoreLog::Write(std::string("the server asked for a new TLS handshake, and the connection ends: ") + what +
+                           (result == TLS_LOST ? " (the connection dropped or went quiet)" : "") + ", status " + status);
+    }
+    return ok;
 }
 
 CTlsCertCheck::Verdict CTlsChannel::CheckServer()
@@ -177,8 +267,18 @@ bool CTlsChannel::Send(const char* data, size_t n, bool bWait)
         lock.lock();
     else if (!lock.try_lock())
         return false;
-    if (!m_bReady)
-        return false;
+    if (m_bRenegotiating) {
+        // Kept to go out once the handshake is through; nobody waits for the server meanwhile.
+        if (!bWait || m_strHeld.size() + n > kMaxHeld)
+            return false;
+        m_strHeld.append(data, n);
+        return true;
+    }
+    return m_bReady && EncryptAndSend(data, n);
+}
+
+bool CTlsChannel::EncryptAndSend(const char* data, size_t n)
+{
     std::string record;
     while (n > 0) {
         const size_t chunk = std::min(n, static_cast<size_t>(m_sizes.cbMaximumMessage));
@@ -211,19 +311,31 @@ int CTlsChannel::Receive(DWORD nTimeoutMs, std::string& strPlain)
         if (r <= 0)
             return r;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (!DecryptPending(strPlain))
+    Decrypted result;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        result = DecryptPending(strPlain);
+    }
+    while (result == RENEGOTIATE) {
+        if (!Renegotiate(strPlain)) {
+            result = ENDED;
+            break;
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        result = DecryptPending(strPlain);
+    }
+    if (result == ENDED)
         m_bEnded = true;
     // What came before the end is handed over first; the next call tells the end.
     return m_bEnded && strPlain.empty() ? -1 : 1;
 }
 
-bool CTlsChannel::DecryptPending(std::string& strPlain)
+CTlsChannel::Decrypted CTlsChannel::DecryptPending(std::string& strPlain)
 {
     m_bIncomplete = false;
     while (!m_strIn.empty()) {
         if (!StartsLikeARecord(m_strIn))
-            return false;
+            return ENDED;
         SecBuffer b[4] = {{static_cast<ULONG>(m_strIn.size()), SECBUFFER_DATA, &m_strIn[0]},
                           {0, SECBUFFER_EMPTY, nullptr},
                           {0, SECBUFFER_EMPTY, nullptr},
@@ -232,12 +344,12 @@ bool CTlsChannel::DecryptPending(std::string& strPlain)
         const SECURITY_STATUS st = ::DecryptMessage(&m_ctx, &desc, 0, nullptr);
         if (st == SEC_E_INCOMPLETE_MESSAGE) {
             m_bIncomplete = true;
-            return true;
+            return DECRYPTED;
         }
         if (st == SEC_I_CONTEXT_EXPIRED)
-            return false; // the server's close_notify
+            return ENDED; // the server's close_notify
         if (st != SEC_E_OK && st != SEC_I_RENEGOTIATE)
-            return false;
+            return ENDED;
         // The data is decrypted in place; the extra bytes are the tail of the input.
         const SecBuffer* data = FindBuffer(b, 4, SECBUFFER_DATA);
         const SecBuffer* extra = FindBuffer(b, 4, SECBUFFER_EXTRA);
@@ -246,19 +358,16 @@ bool CTlsChannel::DecryptPending(std::string& strPlain)
         if (dataLen)
             strPlain.append(static_cast<const char*>(data->pvBuffer), dataLen);
         if (st == SEC_E_OK && dataLen == 0 && extraLen == 0)
-            return false; // a record with nothing in it: how Wine hands over the close_notify
+            return ENDED; // a record with nothing in it: how Wine hands over the close_notify
         if (extraLen)
             m_strIn.erase(0, m_strIn.size() - extraLen);
         else
             m_strIn.clear();
-        if (st == SEC_I_RENEGOTIATE) {
-            // The server starts a handshake: its messages are in what is left. Run it through and
-            // check the certificate again: it may be another one.
-            if (Negotiate(Now() + kRenegotiateMs) != TLS_OK || VerifyServer() != CTlsCertCheck::CERT_OK)
-                return false;
-        }
+        // The server starts a handshake: what is left is for it (or data it sent meanwhile).
+        if (st == SEC_I_RENEGOTIATE)
+            return RENEGOTIATE;
     }
-    return true;
+    return DECRYPTED;
 }
 
 int CTlsChannel::ReadMore(ULONGLONG deadline)

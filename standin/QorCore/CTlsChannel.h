@@ -7,10 +7,18 @@
 // it (or shutting it down) from another thread ends a wait of the channel at once.
 //
 // What the provider hands back is taken as it comes: a read may hold part of a record (kept until
-// the rest arrives) or several records (each decrypted in turn), and the server may start a new
-// handshake in the middle of the stream (renegotiation, or the tickets of a later TLS version),
-// which is run through to the end and its certificate checked again. The end of the server's
-// stream (its close_notify) ends the channel; under Wine it comes back as a record with no data.
+// the rest arrives) or several records (each decrypted in turn). The end of the server's stream
+// (its close_notify) ends the channel; under Wine it comes back as a record with no data.
+//
+// The server may start a new handshake in the middle of the stream (a renegotiation, or the
+// tickets of a later TLS version). The client's part of it goes out at once, without waiting for
+// more of the server's bytes (the server waits for it); the server's data that was already on
+// its way under the keys in force is decrypted and handed over as it comes, and the new
+// certificate is checked exactly as the first. Data sent meanwhile is kept and goes out once
+// the handshake is through, so no send waits for the server; nor is any lock held while the
+// channel waits for the network. A renegotiation the provider cannot carry through ends the
+// channel at once, with the reason in the core's log, before anything more of the server's is
+// taken: the caller's usual road after a lost connection follows.
 //
 // https://learn.microsoft.com/windows/win32/secauthn/creating-a-secure-connection-using-schannel
 #include "framework/Platform.h"
@@ -43,8 +51,10 @@ public:
     // The verdict on the certificate the server showed, for the name given to Handshake.
     CTlsCertCheck::Verdict CheckServer();
 
-    // Encrypts the data and sends it whole; false when that failed. Callable from any thread;
-    // with bWait false it sends only when no other call is on the channel this moment.
+    // Encrypts the data and sends it whole; false when that failed. Callable from any thread.
+    // During a renegotiation the data is kept (kMaxHeld at most) and goes out once it is through;
+    // it is lost with the connection should the renegotiation fail. With bWait false it sends
+    // only when no other call is on the channel this moment, and keeps nothing.
     bool Send(const char* data, size_t n, bool bWait = true);
     // Waits up to nTimeoutMs for the server's records and appends what they carry to strPlain.
     // 1 when bytes came (strPlain may still be empty: part of a record), 0 when none came in time,
@@ -58,16 +68,27 @@ public:
     enum { kRenegotiateMs = 20000 };
     // Bytes kept at most while a record is incomplete: more than any record can be.
     enum { kMaxPending = 256 * 1024 };
+    // Bytes sent during a renegotiation kept at most until it is through.
+    enum { kMaxHeld = 1 << 20 };
 
 private:
+    enum Decrypted { DECRYPTED, ENDED, RENEGOTIATE };
+
     bool AcquireCredentials();
-    // The exchange of handshake messages from what m_strIn holds (and what the socket brings)
-    // until the context stands, or fails, or the deadline passes.
-    Result Negotiate(ULONGLONG deadline);
+    // The exchange of handshake messages from what m_strIn holds (and what the socket brings,
+    // read without the lock) until the context stands, or fails, or the deadline passes. During
+    // a renegotiation (pPlain set) a record of data under the old keys goes to *pPlain.
+    Result Negotiate(ULONGLONG deadline, std::string* pPlain);
+    // The server asked for a new handshake: the client's hello goes out at once, the handshake
+    // runs through and the certificate is checked; false (logged) when any of it failed.
+    bool Renegotiate(std::string& strPlain);
     // The verdict on the certificate the context holds now, for m_strServerName; m_lock held.
     CTlsCertCheck::Verdict VerifyServer();
-    // Decrypts the complete records of m_strIn into strPlain; false when the stream ended.
-    bool DecryptPending(std::string& strPlain);
+    // Decrypts the complete records of m_strIn into strPlain, up to a request for a new
+    // handshake (its messages are left in m_strIn); m_lock held.
+    Decrypted DecryptPending(std::string& strPlain);
+    // Encrypts the data into records and sends them; false when that failed. m_lock held.
+    bool EncryptAndSend(const char* data, size_t n);
     // Reads what the socket has, waiting until the deadline: 1 data, 0 time out, -1 ended.
     int ReadMore(ULONGLONG deadline);
     bool SendToken(SecBuffer& token);
@@ -79,11 +100,14 @@ private:
     bool m_bHaveCred = false;
     bool m_bHaveCtx = false;
     std::atomic<bool> m_bReady{false}; // the handshake completed: records may flow
+    bool m_bRenegotiating = false; // a handshake the server started is under way (m_lock)
+    std::string m_strHeld;         // what was sent meanwhile (m_lock)
+    SECURITY_STATUS m_lastStatus = SEC_E_OK; // the provider's last answer, for the log
     bool m_bIncomplete = false; // m_strIn ends in part of a record: wait for more first
     bool m_bEnded = false;
     SecPkgContext_StreamSizes m_sizes = {};
     std::string m_strIn; // bytes of the server not yet used (read thread only)
     // One call on the context at a time: sending from the program's threads, reading and a
-    // renegotiation on the session's.
+    // renegotiation on the session's. Never held while waiting for the server.
     std::mutex m_lock;
 };

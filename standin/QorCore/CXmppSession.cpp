@@ -59,8 +59,11 @@ bool IsResultOf(const CXmlElement& st, const std::string& id)
 
 } // namespace
 
-CXmppSession::CXmppSession(const XmppAccount& account, IEvents& events)
-    : m_account(account), m_events(events), m_parser(*this)
+CXmppSession::CXmppSession(const XmppAccount& account, IEvents& events,
+                           std::shared_ptr<CXmppStreamManagement> pManagement)
+    : m_account(account), m_events(events),
+      m_pManagement(pManagement ? std::move(pManagement) : std::make_shared<CXmppStreamManagement>()),
+      m_parser(*this)
 {
 }
 
@@ -147,13 +150,17 @@ void CXmppSession::Stop()
         if (sending.owns_lock() && (m_bOnline || m_pTls)) {
             u_long nonBlocking = 1;
             ::ioctlsocket(s, FIONBIO, &nonBlocking);
-            static const char kBye[] = "<presence type='unavailable'/></stream:stream>";
+            std::string bye = "<presence type='unavailable'/></stream:stream>";
+            // With stream management the server first hears what was handled, so that it keeps
+            // none of it to deliver again at the next sign-in.
+            if (m_pManagement->IsEnabled())
+                bye = m_pManagement->AckAnswer() + bye;
             // Over TLS only when the channel is free this moment (the thread may be decrypting
             // or in a renegotiation), and the server's TLS then hears the end as well.
             if (m_bOnline && m_pTls)
-                m_pTls->Send(kBye, sizeof(kBye) - 1, false);
+                m_pTls->Send(bye.data(), bye.size(), false);
             else if (m_bOnline)
-                ::send(s, kBye, static_cast<int>(sizeof(kBye) - 1), 0);
+                ::send(s, bye.data(), static_cast<int>(bye.size()), 0);
             if (m_pTls)
                 m_pTls->Close();
         }
@@ -185,12 +192,27 @@ bool CXmppSession::Send(const std::string& xml)
 {
     if (!m_bOnline || m_bStop)
         return false;
-    return SendRaw(xml);
+    return SendStanza(xml);
 }
 
 bool CXmppSession::SendRaw(const std::string& data)
 {
     std::lock_guard<std::mutex> lock(m_sendLock);
+    return WriteLocked(data);
+}
+
+bool CXmppSession::SendStanza(const std::string& xml)
+{
+    // Counted under the send lock, so that the count follows the order on the wire; kept before
+    // it goes, so that one lost on the way goes out again after a resumption.
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    if (m_pManagement->OnSending(xml))
+        return WriteLocked(xml + CXmppStreamManagement::AckRequest());
+    return WriteLocked(xml);
+}
+
+bool CXmppSession::WriteLocked(const std::string& data)
+{
     const SOCKET s = m_socket;
     if (s == INVALID_SOCKET)
         return false;
@@ -258,9 +280,26 @@ void CXmppSession::Run()
 
 void CXmppSession::RunSteps()
 {
-    if (!Connect() || !OpenStream() || !SecureStream() || !Authenticate() || !Bind() || !FetchRoster())
+    if (!Connect() || !OpenStream() || !SecureStream() || !Authenticate())
         return;
-    if (!m_account.presence.empty() && !SendRaw(m_account.presence)) {
+    bool resumed = false;
+    std::vector<std::string> resend;
+    if (!Resume(&resumed, resend))
+        return;
+    if (resumed) {
+        Tell([&] { m_events.OnBound(true); });
+    } else {
+        if (!Bind())
+            return;
+        Tell([&] { m_events.OnBound(false); });
+        if (!EnableManagement() || !FetchRoster())
+            return;
+        if (!m_account.presence.empty() && !SendStanza(m_account.presence)) {
+            Fail(true, ERR_PROTOCOL);
+            return;
+        }
+    }
+    if (!SendAgain(resend, resumed)) {
         Fail(true, ERR_PROTOCOL);
         return;
     }
@@ -523,6 +562,70 @@ bool CXmppSession::Authenticate()
     return OpenStream();
 }
 
+bool CXmppSession::Resume(bool* pbResumed, std::vector<std::string>& resend)
+{
+    *pbResumed = false;
+    if (!CXmppStreamManagement::IsOffered(*m_pFeatures) || !m_pManagement->CanResume(Now())) {
+        resend = m_pManagement->TakeUnackedMessages(nullptr);
+        return true;
+    }
+    if (!SendRaw(m_pManagement->ResumeRequest())) {
+        Fail(true, ERR_PROTOCOL);
+        return false;
+    }
+    if (!NextStanza(m_account.answerMs)) {
+        Fail(true, NoAnswerError());
+        return false;
+    }
+    if (m_pStanza->Is("resumed", CXmppStreamManagement::kNs)) {
+        resend = m_pManagement->OnResumed(*m_pStanza);
+        *pbResumed = true;
+        return true;
+    }
+    // The server no longer has the session (<failed/>): it is bound afresh on this stream.
+    CQorCoreLog::Write("the server did not resume the session; a new one is bound");
+    resend = m_pManagement->TakeUnackedMessages(m_pStanza.get());
+    return true;
+}
+
+bool CXmppSession::EnableManagement()
+{
+    if (!CXmppStreamManagement::IsOffered(*m_pFeatures))
+        return true;
+    if (!SendRaw(CXmppStreamManagement::EnableRequest())) {
+        Fail(true, ERR_PROTOCOL);
+        return false;
+    }
+    // Nothing else is asked of the server meanwhile: its next element is the answer.
+    if (!NextStanza(m_account.answerMs)) {
+        Fail(true, NoAnswerError());
+        return false;
+    }
+    m_pManagement->OnEnabled(*m_pStanza);
+    if (!m_pManagement->IsEnabled())
+        CQorCoreLog::Write("the server offered stream management and did not enable it");
+    return true;
+}
+
+bool CXmppSession::SendAgain(const std::vector<std::string>& resend, bool bCounted)
+{
+    if (resend.empty())
+        return true;
+    if (!bCounted) {
+        // Messages of a session the server no longer has: they go out in this one, counted anew.
+        for (const std::string& xml : resend) {
+            if (!SendStanza(xml))
+                return false;
+        }
+        return true;
+    }
+    // Kept and counted already: what the server did not acknowledge goes again as it was.
+    std::string all;
+    for (const std::string& xml : resend)
+        all += xml;
+    return SendRaw(all + CXmppStreamManagement::AckRequest());
+}
+
 bool CXmppSession::Bind()
 {
     if (!m_pFeatures->Child("bind", kBindNs)) {
@@ -561,7 +664,7 @@ bool CXmppSession::Request(CXmlElement& iq)
 {
     const std::string id = NextId();
     iq.SetAttr("id", id);
-    if (!SendRaw(iq.ToXml(kClientNs))) {
+    if (!SendStanza(iq.ToXml(kClientNs))) {
         Fail(true, ERR_PROTOCOL);
         return false;
     }
@@ -609,11 +712,14 @@ void CXmppSession::ReadLoop()
                                                                       : END_LOST;
                 break;
             }
+            if (OnManagement(st))
+                continue;
             // An iq the session answers is told as well: the owner keeps the roster its pushes
             // change, and hears the answers to its own requests.
             if (st.Name() == "iq" && st.Ns() == kClientNs)
                 AnswerIq(st);
             Tell([&] { m_events.OnStanza(st); });
+            Handled(st);
             continue;
         }
         if (m_bStreamClosed)
@@ -628,7 +734,7 @@ void CXmppSession::ReadLoop()
             CXmlElement ping("iq", kClientNs);
             ping.SetAttr("type", "get").SetAttr("id", NextId()).SetAttr("to", m_account.domain);
             ping.AddChild("ping", kPingNs);
-            if (!SendRaw(ping.ToXml(kClientNs)))
+            if (!SendStanza(ping.ToXml(kClientNs)))
                 break;
             pingSent = now;
             continue;
@@ -644,7 +750,28 @@ void CXmppSession::ReadLoop()
         }
     }
     m_bOnline = false;
+    // A connection that dropped may be resumed by the next; a session the server ended may not.
+    if (reason == END_LOST && !m_bStop)
+        m_pManagement->OnConnectionLost(Now());
     Tell([&] { m_events.OnEnded(reason); });
+}
+
+bool CXmppSession::OnManagement(const CXmlElement& element)
+{
+    if (element.Ns() != CXmppStreamManagement::kNs)
+        return false;
+    if (element.Name() == "r")
+        SendRaw(m_pManagement->AckAnswer()); // everything before it has been handled
+    else if (element.Name() == "a")
+        m_pManagement->OnAck(element);
+    return true;
+}
+
+void CXmppSession::Handled(const CXmlElement& stanza)
+{
+    const std::string& name = stanza.Name();
+    if (stanza.Ns() == kClientNs && (name == "message" || name == "presence" || name == "iq"))
+        m_pManagement->OnHandled();
 }
 
 bool CXmppSession::AnswerIq(const CXmlElement& iq)
@@ -666,7 +793,7 @@ bool CXmppSession::AnswerIq(const CXmlElement& iq)
         err.SetAttr("type", "cancel");
         err.AddChild("service-unavailable", kStanzaErrNs);
     }
-    SendRaw(answer.ToXml(kClientNs));
+    SendStanza(answer.ToXml(kClientNs));
     return true;
 }
 
@@ -689,6 +816,13 @@ bool CXmppSession::NextStanza(DWORD nTimeoutMs)
         if (!m_queue.empty()) {
             m_pStanza = std::move(m_queue.front());
             m_queue.pop_front();
+            // The server's requests for acknowledgements are answered while signing in too;
+            // what the sign-in takes of its stanzas counts as handled.
+            if (m_pStanza->Is("r", CXmppStreamManagement::kNs) || m_pStanza->Is("a", CXmppStreamManagement::kNs)) {
+                OnManagement(*m_pStanza);
+                continue;
+            }
+            Handled(*m_pStanza);
             // A stream error during the sign-in ends it like a dropped connection.
             return !m_pStanza->Is("error", CXmppStreamParser::kStreamNs);
         }
@@ -733,6 +867,8 @@ void CXmppSession::OnStanza(std::unique_ptr<CXmlElement> stanza)
 void CXmppSession::OnStanzaDropped(const std::string& why)
 {
     CQorCoreLog::Write("a stanza was dropped: " + why);
+    // Handled all the same: the server must not send it again after a resumption.
+    m_pManagement->OnHandled();
 }
 
 void CXmppSession::OnStreamClose()

@@ -6,6 +6,14 @@
 // connection ends, answering the server's pings and pinging a quiet server. What happens is told
 // to the owner through IEvents, on the session's thread.
 //
+// Where the server offers stream management (XEP-0198) the session enables it once bound and
+// counts both ways through the CXmppStreamManagement it was given: a stanza counts as handled once
+// it has been told to the owner. A session whose stream management lost its last connection asks
+// the server to resume that session in place of binding a new one: the server then sends again
+// what was not handled, the session what the server did not acknowledge, and there is no roster
+// to fetch nor first presence to send. A session the server does not resume is bound afresh as
+// any other, and the user's messages the old one never had acknowledged go out again in it.
+//
 // With a proxy set, the connection goes to the proxy and the server is reached through it alone
 // (CProxyConnector); the server counts as on this machine only when its own address is (and the
 // proxy is on this machine too).
@@ -25,12 +33,14 @@
 #include "standin/QorCore/CProxyConnector.h"
 #include "standin/QorCore/CTlsChannel.h"
 #include "standin/QorCore/CXmlElement.h"
+#include "standin/QorCore/CXmppStreamManagement.h"
 #include "standin/QorCore/CXmppStreamParser.h"
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // How long the server may take over each answer while signing in, and how long one send may
 // stay blocked.
@@ -83,6 +93,9 @@ public:
     class IEvents {
     public:
         virtual void OnStage(int nStage) = 0;
+        // The session stands, before any stanza of it is told: bound afresh (nothing of an
+        // earlier session remains with the server), or the earlier one resumed.
+        virtual void OnBound(bool bResumed) = 0;
         virtual void OnOnline(const std::string& strFullJid) = 0;
         // The sign-in failed before OnOnline; bRetry when trying again later may help.
         virtual void OnFailed(bool bRetry, int nError) = 0;
@@ -99,8 +112,11 @@ public:
     enum { kPingAfterMs = 60000, kPingAnswerMs = 30000, kConnectMs = 10000 };
 
     // Made with std::make_shared: the thread shares the session. events must outlive the
-    // session's last event, that is until Stop has returned.
-    CXmppSession(const XmppAccount& account, IEvents& events);
+    // session's last event, that is until Stop has returned. pManagement carries stream
+    // management over from the session before (to resume it); without one the session starts
+    // its own.
+    CXmppSession(const XmppAccount& account, IEvents& events,
+                 std::shared_ptr<CXmppStreamManagement> pManagement = nullptr);
     virtual ~CXmppSession();
     CXmppSession(const CXmppSession&) = delete;
     CXmppSession& operator=(const CXmppSession&) = delete;
@@ -144,8 +160,16 @@ private:
     // stream over the encrypted channel; a server off this machine without it is refused.
     bool SecureStream();
     bool Authenticate();
+    // Asks the server to resume the session stream management lost; false when the connection
+    // failed meanwhile (reported). *pbResumed then says whether it did; the stanzas to send again
+    // go to resend (all that was not acknowledged when resumed, else the user's messages).
+    bool Resume(bool* pbResumed, std::vector<std::string>& resend);
     bool Bind();
+    // Enables stream management when the server offers it; false when the connection failed.
+    bool EnableManagement();
     bool FetchRoster();
+    // Sends what a resumed or rebound session owes the server again; false when that failed.
+    bool SendAgain(const std::vector<std::string>& resend, bool bCounted);
     void ReadLoop();
     // Sends an iq (given an id here) and waits for its result or error in m_pStanza; false
     // (reported) when none came.
@@ -160,6 +184,14 @@ private:
     // Reads what the socket has within nTimeoutMs into the parser. 1 data, 0 time out, -1 ended.
     int ReadSome(DWORD nTimeoutMs);
     bool SendRaw(const std::string& data);
+    // Sends one stanza, counted (and an acknowledgement asked for) while stream management is on.
+    bool SendStanza(const std::string& xml);
+    // Writes data on the connection; m_sendLock held.
+    bool WriteLocked(const std::string& data);
+    // Takes a stream management element of the server's (<r/>, <a/>); true when it was one.
+    bool OnManagement(const CXmlElement& element);
+    // Counts a stanza of the server's as handled, while stream management is on.
+    void Handled(const CXmlElement& stanza);
     void Fail(bool bRetry, int nError);
     // Answers an iq the session handles itself (ping, unknown gets); true when it did.
     bool AnswerIq(const CXmlElement& iq);
@@ -173,6 +205,7 @@ private:
 
     XmppAccount m_account;
     IEvents& m_events;
+    std::shared_ptr<CXmppStreamManagement> m_pManagement; // never null
     CXmppStreamParser m_parser;
     // The connection: published once connected, closed by the thread when it ends. m_socketLock
     // guards its publication, its closing and Stop's wake-up (never held while waiting);

@@ -319,6 +319,15 @@ bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& st
     if (!ext && !stanza.Child("body", kClientNs) && !stanza.Child("x", kOobNs))
         return false; // chat states, receipts and other messages without text or files
     IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain);
+    long type = 0;
+    pMsg->get_MsgType(&type);
+    if (type == kQorMsgTypeBulletin && !IsFromServer(stanza, strOwnDomain)) {
+        // A bulletin speaks for the organisation, and only the server sends one; a contact's is
+        // kept as what it is, a message of that contact, so that nothing of it is lost.
+        CQorCoreLog::Write("took a bulletin from " + CQorCoreLog::Quote(stanza.Attr("from")) +
+                           " as a message of that contact: only the server sends bulletins");
+        pMsg->put_MsgType(0);
+    }
     // The view library keeps the conversation; the main window raises the tip.
     target.OnMessage(0, pMsg);
     target.OnMessage(1, pMsg);

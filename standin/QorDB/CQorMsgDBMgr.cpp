@@ -37,6 +37,9 @@ const wchar_t kSchema[] =
     L" Col_LocalPath TEXT DEFAULT '', Col_Source INTEGER DEFAULT 0, Col_SourceUrl TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Talk_Log ("
     L" Col_TalkID TEXT NOT NULL, Col_Date TEXT DEFAULT '', Col_Text TEXT DEFAULT '');"
+    L"CREATE TABLE IF NOT EXISTS qor_Bulletin ("
+    L" Col_ID TEXT NOT NULL, Col_Subject TEXT DEFAULT '', Col_Sender TEXT DEFAULT '',"
+    L" Col_SenderName TEXT DEFAULT '', Col_SendDate TEXT DEFAULT '', Col_Text TEXT DEFAULT '');"
     L"CREATE INDEX IF NOT EXISTS ix_Msg_Content ON qor_Msg_Content (Col_MSGID);"
     L"CREATE INDEX IF NOT EXISTS ix_Msg_Attach ON qor_Msg_Attach (Col_MSGID);"
     L"CREATE INDEX IF NOT EXISTS ix_Msg_Recv ON qor_Msg_Recv (Col_MSGID);"
@@ -57,7 +60,8 @@ const wchar_t kSchema[] =
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Msg_ID ON qor_Talk_Msg (Col_ID);"
     L"CREATE INDEX IF NOT EXISTS ix_Msg_UnRead ON qor_Msg_UnRead (Col_ID);"
     L"CREATE INDEX IF NOT EXISTS ix_Talk_Attach ON qor_Talk_AttachMent (Col_MsgID);"
-    L"CREATE INDEX IF NOT EXISTS ix_Talk_Log ON qor_Talk_Log (Col_TalkID);";
+    L"CREATE INDEX IF NOT EXISTS ix_Talk_Log ON qor_Talk_Log (Col_TalkID);"
+    L"CREATE INDEX IF NOT EXISTS ix_Bulletin ON qor_Bulletin (Col_ID);";
 
 // Columns of the library's own that a database made by an earlier version lacks.
 const struct {

@@ -1,6 +1,16 @@
 #include "platform/QorView/CASRichEdit.h"
+#include "platform/QorView/QorViewMessages.h"
 #include <richedit.h>
 #include <string>
+
+BEGIN_MESSAGE_MAP(CASRichEdit, CRichEditCtrl)
+    ON_WM_RBUTTONUP()
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
+    ON_MESSAGE(WM_KEYUP, &CASRichEdit::OnKeyUpMessage)
+    ON_MESSAGE(WM_SYSKEYUP, &CASRichEdit::OnKeyUpMessage)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -210,4 +220,100 @@ void CASRichEdit::SetFontName(const CString& strName)
     cf.dwMask = CFM_FACE;
     lstrcpynW(cf.szFaceName, strName, LF_FACESIZE);
     SetCaretFormat(m_hWnd, cf);
+}
+
+// The text's menu
+
+namespace {
+
+// Shift+F10 and the Menu key ask for a context menu from the keyboard.
+bool IsMenuKey(UINT nChar)
+{
+    return nChar == VK_APPS || (nChar == VK_F10 && ::GetKeyState(VK_SHIFT) < 0);
+}
+
+} // namespace
+
+// The edit answers the right button itself rather than leave it to the default processing,
+// which makes a WM_CONTEXTMENU of it on Windows but not under every rich edit (Wine's).
+void CASRichEdit::OnRButtonUp(UINT, CPoint point)
+{
+    m_bKeyMenuAsked = false;
+    if (::GetFocus() != m_hWnd)
+        ::SetFocus(m_hWnd);
+    ClientToScreen(&point);
+    AskForMenu(point);
+}
+
+// A context menu asked some other way (a pen, the shell); (-1, -1) comes from the keyboard.
+// Wine makes one of the Menu key's press on its own, after the edit answered the key itself.
+void CASRichEdit::OnContextMenu(CWnd*, CPoint point)
+{
+    const bool bFromKeyboard = point.x == -1 && point.y == -1;
+    const bool bAnswered = bFromKeyboard && m_bKeyMenuAsked;
+    m_bKeyMenuAsked = false;
+    if (!bAnswered)
+        AskForMenu(bFromKeyboard ? CaretMenuPoint() : point);
+}
+
+void CASRichEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!OnMenuKey(nChar, nFlags))
+        CRichEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// F10 is a system key: Shift+F10 arrives here.
+void CASRichEdit::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!OnMenuKey(nChar, nFlags))
+        CRichEditCtrl::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+
+bool CASRichEdit::OnMenuKey(UINT nChar, UINT nFlags)
+{
+    m_bKeyMenuAsked = false;
+    if (!IsMenuKey(nChar)) {
+        m_nMenuKeyDown = 0;
+        return false;
+    }
+    m_nMenuKeyDown = nChar;
+    m_bKeyMenuAsked = true;
+    // A held key repeats its press: one menu for it.
+    if ((nFlags & KF_REPEAT) == 0)
+        AskForMenu(CaretMenuPoint());
+    return true;
+}
+
+LRESULT CASRichEdit::OnKeyUpMessage(WPARAM wParam, LPARAM)
+{
+    if (m_nMenuKeyDown != 0 && wParam == m_nMenuKeyDown) {
+        m_nMenuKeyDown = 0;
+        return 0;
+    }
+    return Default();
+}
+
+void CASRichEdit::AskForMenu(CPoint ptScreen)
+{
+    CWnd* pOwner = GetOwner();
+    if (!pOwner || !::IsWindow(pOwner->GetSafeHwnd()))
+        return;
+    POINT pt = {ptScreen.x, ptScreen.y};
+    ::SendMessageW(pOwner->GetSafeHwnd(), WM_QORVIEW_RICHEDIT_MENU, reinterpret_cast<WPARAM>(m_hWnd),
+                   reinterpret_cast<LPARAM>(&pt));
+}
+
+CPoint CASRichEdit::CaretMenuPoint() const
+{
+    CHARRANGE sel = {};
+    ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    POINTL at = {-1, -1};
+    ::SendMessageW(m_hWnd, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), sel.cpMax);
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    POINT pt = {at.x, at.y};
+    if (!::PtInRect(&rc, pt))
+        pt = {rc.left, rc.top};
+    ::ClientToScreen(m_hWnd, &pt);
+    return CPoint(pt.x, pt.y);
 }

@@ -3,6 +3,7 @@
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "standin/QorView/CQorBulletinStore.h"
 #include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMsgInbox.h"
@@ -34,7 +35,7 @@ BOOL CQorEventMgr::OnQorCmdRec(IQorCmd* pCmd)
 }
 
 // Every chat and group message is kept in the user's message database; bulletins have a store
-// of their own.
+// of their own, which notes what each one says before the main window hears of it.
 BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
 {
     Record(L"CQorEventMgr::OnQorMsgRec", MsgId(pMsg));
@@ -42,7 +43,9 @@ BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
         return FALSE;
     long type = 0;
     pMsg->get_MsgType(&type);
-    if (type != kQorMsgTypeBulletin)
+    if (type == kQorMsgTypeBulletin)
+        CQorBulletinStore::Instance().OnReceived(pMsg);
+    else
         CQorMsgInbox::Instance().Add(pMsg, false);
     return TRUE;
 }

@@ -1,4 +1,5 @@
 #include "standin/QorView/CQorMsgInbox.h"
+#include "common/CTimeText.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqConnect.h"
@@ -69,6 +70,15 @@ void CQorMsgInbox::Add(IQorMsg* pMsg, bool bSent)
         return;
     CString stored;
     if (!bSent) {
+        // The sender's clock is not ours: a send time after the moment the message came is that
+        // moment, for the main window's tip as for the store.
+        const CString sent = CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime);
+        const CString received = CTimeText::NotAfterNow(sent);
+        if (received != sent) {
+            BSTR b = ::SysAllocString(received);
+            pMsg->put_SendTime(b);
+            ::SysFreeString(b);
+        }
         const CString id = CQorMsgStore::Text(pMsg, &IQorMsg::get_MsgID);
         stored = CQorMsgStore::ReceivedId(CQorViewMgr::Instance()->m_pDBMgr, pMsg);
         if (stored != id) {

@@ -26,9 +26,10 @@ public:
     CQorMsgInbox& operator=(const CQorMsgInbox&) = delete;
 
     // Queues a message (a reference is taken) and has it written once the thread is free. A
-    // received message gets its stored id at once (the safe form of its own, or one of its own
-    // when another stored message has that id: CQorMsgStore::ReceivedId), so that every part of
-    // the program that sees it (the main window's tip first) names it as the database does.
+    // received message's send time after now becomes now, and the message gets its stored id at
+    // once (the safe form of its own, or one of its own when another stored message has that id:
+    // CQorMsgStore::ReceivedId), so that every part of the program that sees it (the main
+    // window's tip first) names and dates it as the database does.
     void Add(IQorMsg* pMsg, bool bSent);
     // Writes what waits, unless the thread is inside a transaction (then right after it ends) or
     // no database is open.

@@ -1,5 +1,6 @@
 #include "standin/QorView/CQorMsgStore.h"
 #include "common/CHttpAddress.h"
+#include "common/CTimeText.h"
 #include "common/CWqStringMgr.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorSharedFiles.h"
@@ -430,7 +431,7 @@ CString CQorMsgStore::SafeKey(const CString& strKey)
 CString CQorMsgStore::StoredDate(const CString& strUtcTime)
 {
     SYSTEMTIME utc = {}, local = {};
-    if (ParseTime(strUtcTime, utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    if (ParseTime(CTimeText::NotAfterNow(strUtcTime), utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
         return FormatTime(local);
     ::GetLocalTime(&local);
     return FormatTime(local);

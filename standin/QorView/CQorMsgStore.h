@@ -9,8 +9,9 @@
 //
 // Whatever comes from another person is hostile: a message id or talk id goes into the message
 // centre's literal SQL, so only its safe form is ever stored (SafeKey); a send time that is no
-// time is taken as now; an id that another stored message has already (another sender's, or the
-// same sender's with another body) is not reused.
+// time, or one after now (the sender's clock runs ahead, or the sender wants the message to stay
+// on top of every list), is taken as now; an id that another stored message has already (another
+// sender's, or the same sender's with another body) is not reused.
 #include "framework/CString.h"
 #include "framework/CStringArray.h"
 #include "platform/QorCore/IQorMsg.h"
@@ -51,7 +52,7 @@ public:
     static CString SafeKey(const CString& strKey);
     static const int kMaxKey = 120;
     // The stored date (local time, "YYYY-MM-DD HH:MM:SS") of a send time in UTC; now when the
-    // text is no time.
+    // text is no time or a time after now.
     static CString StoredDate(const CString& strUtcTime);
     // The text of a message field.
     static CString Text(IQorMsg* pMsg, HRESULT (STDMETHODCALLTYPE IQorMsg::*getter)(BSTR*));

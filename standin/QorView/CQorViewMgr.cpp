@@ -12,6 +12,7 @@
 #include "platform/QorView/ILinkDataSink.h"
 #include "platform/QorView/CQorViewTree.h"
 #include "platform/QorView/QorViewTestHooks.h"
+#include "standin/QorView/CQorBulletinStore.h"
 #include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMainPanel.h"
@@ -198,6 +199,8 @@ CQorViewMgr* CQorViewMgr::Instance()
 CQorViewMgr::CQorViewMgr()
 {
     Record(L"CQorViewMgr::CQorViewMgr");
+    // The library keeps bulletins (CQorBulletinStore), in the user's database once it is open.
+    m_bBulletinStore = 1;
     EnsureCoreRegistered();
 }
 
@@ -431,8 +434,9 @@ BOOL CQorViewMgr::InitDBTable()
     m_pConnect = m_pDBMgr->GetConnect();
     if (!m_pDBMgr->InitDBTable())
         return FALSE;
-    // Messages that came before the database was open are kept now.
+    // Messages and bulletins that came before the database was open are kept now.
     CQorMsgInbox::Instance().Schedule();
+    CQorBulletinStore::Instance().OnDatabaseOpen(*this);
     CQorContactStore::Instance().LoadRecent(*this);
     CQorReadMarks::ExpectReceipts(*this);
     return TRUE;
@@ -442,9 +446,11 @@ BOOL CQorViewMgr::InitDBTable()
 void CQorViewMgr::ClearData()
 {
     Record(L"CQorViewMgr::ClearData");
-    // The session's messages are kept while its account and database are still known.
+    // The session's messages and bulletins are kept while its account and database are still
+    // known.
     CQorMsgInbox::Instance().Clear();
     CQorFileSends::Instance().Clear();
+    CQorBulletinStore::Instance().Clear(*this);
     // The session ends with the data: the server sees the account go offline.
     if (m_pQorConsole)
         m_pQorConsole->Logout();
@@ -621,12 +627,23 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
     return TRUE;
 }
 
-void CQorViewMgr::ShowBulletin(const CString& strNoticeId) { Record(L"CQorViewMgr::ShowBulletin", strNoticeId); }
+// The bulletin's own window: its title, sender, time and text. A bulletin of another session
+// that was kept comes from the database; one that never reached the library shows nothing.
+void CQorViewMgr::ShowBulletin(const CString& strNoticeId)
+{
+    Record(L"CQorViewMgr::ShowBulletin", strNoticeId);
+    if (!CQorBulletinStore::Instance().Show(*this, strNoticeId)) {
+        CString line;
+        line.Format(L"No bulletin %s to show\r\n", strNoticeId.GetString());
+        CQorViewBaseFun::WriteErrorLogFile(line);
+    }
+}
 
 void CQorViewMgr::InsertBulletin(const CString& strSubject, const CString& strMsgId, const CString& strSenderName,
                                  const CString& strTime, int nFlag)
 {
     Record(L"CQorViewMgr::InsertBulletin", Join({strSubject, strMsgId, strSenderName, strTime, Num(nFlag)}));
+    CQorBulletinStore::Instance().Insert(*this, strSubject, strMsgId, strSenderName, strTime);
 }
 
 void CQorViewMgr::AddChatDlgNudge(const CString& strLogin, const CString& strName)
@@ -739,11 +756,7 @@ void CQorViewMgr::AppendUserDefineLink(CASRichEdit* pEdit, ILinkDataSink* pLinks
         pLinks->AddLink(start, stop, text, 31, L"_XXAppCommand", strCommand);
 }
 
-BOOL CQorViewMgr::PrintRichEditContent(CASRichEdit* pEdit)
-{
-    Record(L"CQorViewMgr::PrintRichEditContent");
-    return FALSE;
-}
+// Printing: CQorViewMgrPrint.cpp
 
 void CQorViewMgr::SinkWindowScrollbar(HWND hWnd) { Record(L"CQorViewMgr::SinkWindowScrollbar"); }
 void CQorViewMgr::UnSinkWindowScrollbar(HWND hWnd) { Record(L"CQorViewMgr::UnSinkWindowScrollbar"); }

@@ -1,7 +1,10 @@
 #include "platform/QorView/CxToolbar.h"
 #include "framework/CPaintDC.h"
 #include "platform/QorView/QorViewMessages.h"
+#include "platform/xDUI/CRenderEngine.h"
+#include "platform/xDUI/CResourceManager.h"
 #include "standin/QorView/QorViewState.h"
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CxToolbar, CStatic)
     ON_WM_PAINT()
@@ -9,8 +12,25 @@ BEGIN_MESSAGE_MAP(CxToolbar, CStatic)
 END_MESSAGE_MAP()
 
 namespace {
-// Our toolbar draws no skin images: each item is a box of its image width plus its text.
+
+// Each item is its image part (its width) and its text after a gap.
 const int kTextGap = 4;
+
+// An item's picture is the "icon" of the skin style its image names ("xToolbarRefresh"), drawn
+// in a square as wide as the image part (no higher than the bar), in the middle of it. False
+// when the skin has none (no skin loaded, or an unknown style).
+bool DrawSkinIcon(HDC hdc, const CString& strStyle, const RECT& rcPart)
+{
+    LPCWSTR icon = xDuiLib::UIGetResourceManager()->GetStyleAttribute(strStyle, L"icon");
+    if (!icon || !*icon)
+        return false;
+    const int side = std::min(rcPart.right - rcPart.left, rcPart.bottom - rcPart.top);
+    const int left = rcPart.left + (rcPart.right - rcPart.left - side) / 2;
+    const int top = rcPart.top + (rcPart.bottom - rcPart.top - side) / 2;
+    const RECT rcIcon = {left, top, left + side, top + side};
+    return xDuiLib::CRenderEngine::DrawImageString(hdc, rcIcon, rcIcon, icon);
+}
+
 } // namespace
 
 BOOL CxToolbar::AddItem(int nId, LPCWSTR lpszImage, const CString& strText, const CString& strTip, int nWidth,
@@ -83,7 +103,8 @@ void CxToolbar::OnPaint()
         if (!GetItemRect(item.nId, &rc))
             continue;
         RECT rcImage = {rc.left + 1, rc.top + 2, rc.left + item.nWidth - 1, rc.bottom - 2};
-        ::FrameRect(hdc, &rcImage, reinterpret_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+        if (!DrawSkinIcon(hdc, item.strImage, {rc.left, rc.top + 2, rc.left + item.nWidth, rc.bottom - 2}))
+            ::FrameRect(hdc, &rcImage, reinterpret_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
         RECT rcText = {rc.left + item.nWidth + kTextGap, rc.top, rc.right, rc.bottom};
         ::DrawTextW(hdc, item.strText, item.strText.GetLength(), &rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }

@@ -1,4 +1,5 @@
 #include "standin/QorView/QorViewState.h"
+#include "common/CTimeText.h"
 #include "framework/CWnd.h"
 #include "framework/Platform.h"
 #include "platform/QorView/CQorViewMgr.h"
@@ -79,32 +80,14 @@ CString EnsureFolder(const CString& path)
     return (rc == ERROR_SUCCESS || rc == ERROR_ALREADY_EXISTS || rc == ERROR_FILE_EXISTS) ? path : CString();
 }
 
-namespace {
-
-struct Timestamp {
-    int y, mo, d, h, mi, s;
-};
-
-} // namespace
-
 bool ParseTime(const CString& text, SYSTEMTIME& st)
 {
-    Timestamp t = {};
-    if (swscanf(text, L"%d-%d-%d %d:%d:%d", &t.y, &t.mo, &t.d, &t.h, &t.mi, &t.s) != 6)
-        return false;
-    if (t.y < 1601 || t.mo < 1 || t.mo > 12 || t.d < 1 || t.d > 31 || t.h < 0 || t.h > 23 || t.mi < 0 ||
-        t.mi > 59 || t.s < 0 || t.s > 59)
-        return false;
-    st = SYSTEMTIME{static_cast<WORD>(t.y), static_cast<WORD>(t.mo), 0, static_cast<WORD>(t.d),
-                    static_cast<WORD>(t.h), static_cast<WORD>(t.mi), static_cast<WORD>(t.s), 0};
-    return true;
+    return CTimeText::Parse(text, st);
 }
 
 CString FormatTime(const SYSTEMTIME& st)
 {
-    CString s;
-    s.Format(L"%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
-    return s;
+    return CTimeText::Format(st);
 }
 
 CString SafeFileName(const CString& text)

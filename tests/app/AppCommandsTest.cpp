@@ -202,6 +202,9 @@ TEST_F(AppCommands, AMailAddressFromTheWireOpensOnlyAsMailOrWeb)
         {L"file:///c:/windows/system32/calc.exe", L""},
         {L"\\\\server\\share\\run.exe", L""},
         {L"c:\\windows\\notepad.exe", L""},
+        {L"mailto:ann@corp?subject=Lunch", L"mailto:ann@corp?subject=Lunch"},
+        {L"mailto:ann@corp?attach=C:\\Users\\ann\\key.pem", L""},
+        {L"http://mail.corp\x202E/moc.live", L""},
     };
     for (const auto& row : rows) {
         Tips().ClearTips();

@@ -113,6 +113,7 @@ CComPtr<IQorMsg> CoreBridgeFixture::Msg(const CoreMsgFields& fields)
     msg->put_MsgType(fields.type);
     msg->put_MsgFlags(fields.flags);
     msg->put_TalkID(CComBSTR(fields.talkId.c_str()));
+    msg->put_TalkName(CComBSTR(fields.talkName.c_str()));
     msg->put_SendTime(CComBSTR(fields.sendTime.c_str()));
     msg->put_ContentType(CComBSTR(fields.contentType.c_str()));
     msg->put_ExtraPair(CComBSTR(fields.extraPair.c_str()));

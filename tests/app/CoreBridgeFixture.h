@@ -20,6 +20,7 @@ struct CoreMsgFields {
     std::wstring talkId, sendTime, contentType, extraPair;
     long extraNumber = 0;
     int items = 0; // items added to group 0
+    std::wstring talkName;
 };
 
 class CoreBridgeFixture : public MainWindowFixture {

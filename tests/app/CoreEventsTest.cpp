@@ -5,6 +5,7 @@
 // in the tray and in the view library's records.
 #include "app/CKorvelBaseDlg.h"
 #include "app/KorvelMessages.h"
+#include "common/CTimeText.h"
 #include "controls/popup/CTkPopupControl.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
@@ -26,6 +27,14 @@ namespace {
 CQorViewMgr* View() { return CQorViewMgr::Instance(); }
 
 using CoreEvents = CoreBridgeFixture;
+
+// A message of the discussion t-9 from bob: its text, and the discussion's name.
+CoreMsgFields GroupMsg(const wchar_t* id, const wchar_t* text, const std::wstring& talkName)
+{
+    CoreMsgFields fields{L"bob@corp", L"Bob", text, id, 11, 0, L"t-9"};
+    fields.talkName = talkName;
+    return fields;
+}
 
 int ErrHandlerCalls()
 {
@@ -101,8 +110,7 @@ TEST_F(CoreEvents, EachKindOfMessageBecomesItsTipOnScreen)
         std::wstring onScreen;    // a caption the popup shows
     } rows[] = {
         {{L"ann@corp", L"Ann", L"Lunch?", L"m-1", 0}, CUnreadMsg::kKindNewMsg, L"Lunch?", L"Lunch?"},
-        {{L"bob@corp", L"Bob", L"Project team", L"m-2", 11, 0, L"t-9"}, CUnreadMsg::kKindGroupMsg, L"Project team",
-         L""},
+        {GroupMsg(L"m-2", L"bet on Friday?", L"Project team"), CUnreadMsg::kKindGroupMsg, L"Project team", L""},
         {{L"cat@corp", L"Cat", L"Notice of the week", L"b-1", 7}, CUnreadMsg::kKindBulletin, L"", L""},
     };
     for (const auto& row : rows) {
@@ -120,10 +128,12 @@ TEST_F(CoreEvents, EachKindOfMessageBecomesItsTipOnScreen)
             found |= !row.onScreen.empty() && c.find(row.onScreen) != std::wstring::npos;
         EXPECT_TRUE(found) << row.msg.msgId;
     }
-    // The group tip names the group with its count, the bulletin its title.
+    // The group tip names the group with its count, never the text of its message; the bulletin
+    // its title.
     Tips().ClearTips();
-    RaiseMessage(Msg({L"bob@corp", L"Bob", L"Project team", L"m-3", 11, 0, L"t-9"}));
+    RaiseMessage(Msg(GroupMsg(L"m-3", L"bet on Friday?", L"Project team")));
     EXPECT_NE(std::wstring::npos, PopupText().find(L"Project team"));
+    EXPECT_EQ(std::wstring::npos, PopupText().find(L"bet on"));
     Tips().ClearTips();
     RaiseMessage(Msg({L"cat@corp", L"Cat", L"Notice of the week", L"b-2", 7}));
     EXPECT_NE(std::wstring::npos, PopupText().find(L"Notice of the week"));
@@ -157,8 +167,38 @@ TEST_F(CoreEvents, AReceivedMessageKeepsWhatTheCoreSaidOfItInItsRecord)
     RaiseMessage(Msg({L"ann@corp", L"Ann", L"Secret", L"m-8"}));
     EXPECT_EQ(L"", std::wstring(Tips().GetRecordAt(0)->strContent));
     Tips().ClearTips();
-    RaiseMessage(Msg({L"bob@corp", L"Bob", L"Team", L"m-9", 11, 0, L"t-3"}));
+    RaiseMessage(Msg(GroupMsg(L"m-9", L"see you", L"Team")));
     EXPECT_EQ(L"Team", std::wstring(Tips().GetRecordAt(0)->strContent));
+}
+
+// In the unread-message box a discussion's line names the discussion (cut to its first letters)
+// with the time and count of its messages; a discussion whose message carries no name is named
+// by the generic text, never by what its newest message says.
+TEST_F(CoreEvents, TheUnreadBoxNamesADiscussionByItsName)
+{
+    const struct {
+        std::wstring talkName;
+        std::wstring rowStart; // a long name is cut after three or four letters
+    } rows[] = {
+        {L"Project team", L"Pro"},
+        {L"", std::wstring(CQorViewBaseFun::LoadStringW(IDS_TIP_NO_GROUP_NAME)) + L" "},
+    };
+    for (const auto& row : rows) {
+        Tips().ClearTips();
+        RaiseMessage(Msg({L"ann@corp", L"Ann", L"Lunch?", L"p-1"}));
+        RaiseMessage(Msg(GroupMsg(L"g-1", L"bet on Friday?", row.talkName)));
+        RaiseMessage(Msg(GroupMsg(L"g-2", L"bet on Monday?", row.talkName)));
+        ASSERT_EQ(CUnreadMsg::kKindBox, Tips().GetRecordAt(0)->nKind) << row.talkName;
+        auto* box = static_cast<CUnreadMsgBox*>(Tips().GetRecordAt(0));
+        const std::wstring text(Tips().BuildBoxRowText(box->FindItem(L"t-9")));
+        EXPECT_EQ(0u, text.find(row.rowStart)) << text;
+        if (!row.talkName.empty()) {
+            EXPECT_EQ(std::wstring::npos, text.find(L"Project")) << text;
+            EXPECT_NE(std::wstring::npos, text.find(L"...")) << text;
+        }
+        EXPECT_NE(std::wstring::npos, text.find(L"(2)")) << text;
+        EXPECT_EQ(std::wstring::npos, text.find(L"bet")) << text;
+    }
 }
 
 TEST_F(CoreEvents, AMessageDeliveredAgainCountsOnceAndSoundsOnce)
@@ -443,6 +483,41 @@ TEST_F(CoreEvents, BulletinsOfOthersAreStoredOnceInLocalTimeAndTheUsersOwnAreNot
     EXPECT_EQ(1, qorview_test::CountCalls(L"CQorViewMgr::InsertBulletin"));
 }
 
+// A sender's clock that runs ahead dates no tip and no kept bulletin after the moment it came:
+// UTC for a message, the user's own clock for a group operation and a kept bulletin.
+TEST_F(CoreEvents, ASendTimeAfterTheArrivalIsTheArrival)
+{
+    View()->m_bBulletinStore = 1;
+    const wchar_t kFuture[] = L"2999-01-01 00:00:00";
+    auto between = [](const CString& time, const SYSTEMTIME& from, const SYSTEMTIME& to) {
+        return CTimeText::Format(from) <= time && time <= CTimeText::Format(to);
+    };
+    const struct {
+        CoreMsgFields msg;
+        bool local;
+    } rows[] = {
+        {{L"ann@corp", L"Ann", L"hi", L"f-1", 0, 0, L"", kFuture}, false},
+        {{L"bob@corp", L"Bob", L"team", L"f-2", 14, 0, L"t-2", kFuture}, true},
+    };
+    for (const auto& row : rows) {
+        Tips().ClearTips();
+        SYSTEMTIME before = {}, after = {};
+        row.local ? ::GetLocalTime(&before) : ::GetSystemTime(&before);
+        RaiseMessage(Msg(row.msg));
+        row.local ? ::GetLocalTime(&after) : ::GetSystemTime(&after);
+        ASSERT_EQ(1, Tips().GetRecordCount()) << row.msg.msgId;
+        const CString sent = Tips().GetRecordAt(0)->strSendTime;
+        EXPECT_TRUE(between(sent, before, after)) << row.msg.msgId << ": " << CStringA(sent).GetString();
+    }
+    SYSTEMTIME before = {}, after = {};
+    ::GetLocalTime(&before);
+    RaiseMessage(Msg({L"boss@corp", L"Boss", L"Holiday", L"f-3", 7, 0, L"", kFuture}));
+    ::GetLocalTime(&after);
+    const std::wstring kept = qorview_test::LastArgs(L"CQorViewMgr::InsertBulletin");
+    ASSERT_EQ(0u, kept.find(L"Holiday|f-3|Boss|"));
+    EXPECT_TRUE(between(kept.substr(17, 19).c_str(), before, after)) << CStringA(kept.c_str()).GetString();
+}
+
 TEST_F(CoreEvents, TheServerSignsTheUserOutWithTheTextOfItsReason)
 {
     const struct {
@@ -530,7 +605,7 @@ TEST_F(CoreEvents, EveryKindOfTipReachesTheScreen)
         {CUnreadMsg::kKindNewMsg, [&] { RaiseMessage(Msg({L"ann@corp", L"Ann Lee", L"Lunch at noon?", L"s-1"})); },
          L"Lunch at noon?"},
         {CUnreadMsg::kKindGroupMsg,
-         [&] { RaiseMessage(Msg({L"bob@corp", L"Bob", L"Project team", L"s-2", 11, 0, L"t-1"})); }, L"Project"},
+         [&] { RaiseMessage(Msg(GroupMsg(L"s-2", L"bet on Friday?", L"Project team"))); }, L"Project"},
         {CUnreadMsg::kKindBulletin, [&] { RaiseMessage(Msg({L"hr@corp", L"HR", L"Holiday on Friday", L"s-3", 7})); },
          L"Holiday on Friday"},
         {CUnreadMsg::kKindBox,

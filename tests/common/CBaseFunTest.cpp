@@ -107,6 +107,34 @@ TEST(CBaseFun, OnlyWebAndMailAddressesAreOpened)
         {L"http://a\tb", false},
         {L"https://example.com/\r\ncalc", false},
         {L"", false},
+        // What the message shows must be what opens: C1 controls, direction marks that turn the
+        // text round, and characters that take no room.
+        {L"http://example.com/\x0085x", false},
+        {L"http://example.com/\x009Fx", false},
+        {L"https://example.com/\x202Egpj.exe", false},
+        {L"https://example.com/\x202Ax", false},
+        {L"http://exa\x2066mple.com", false},
+        {L"http://exa\x2069mple.com", false},
+        {L"http://example.com/\x200Ex", false},
+        {L"http://example.com/\x200Fx", false},
+        {L"http://goo\x200Bgle.com", false},
+        {L"http://goo\x200Dgle.com", false},
+        {L"http://goo\x2060gle.com", false},
+        {L"http://\xFEFFgoogle.com", false},
+        {L"https://\x4F8B\x5B50.\x4E2D\x56FD/\x9875", true},
+        // A mail may get its subject and body from a link, nothing else: no file of the user's
+        // attached, no receiver the user does not see.
+        {L"mailto:ann@example.com?subject=Hello%20there&body=See%20you", true},
+        {L"mailto:ann@example.com?SUBJECT=x&Body=y", true},
+        {L"mailto:ann@example.com?attach=C:\\Users\\ann\\key.pem", false},
+        {L"mailto:ann@example.com?subject=x&attach=%2Fetc%2Fpasswd", false},
+        {L"mailto:ann@example.com?%61ttach=x", false},
+        {L"mailto:ann@example.com?attachment=x", false},
+        {L"mailto:ann@example.com?cc=eve@example.com", false},
+        {L"mailto:ann@example.com?bcc=eve@example.com", false},
+        {L"mailto:ann@example.com?to=eve@example.com", false},
+        {L"mailto:ann@example.com?subject=x?attach=y", false},
+        {L"mailto:ann@example.com?body", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.open ? TRUE : FALSE, CBaseFun::IsOpenableLink(c.url)) << CStringA(c.url).GetString();

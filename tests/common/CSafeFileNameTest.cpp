@@ -55,21 +55,48 @@ TEST(CSafeFileName, CleanLeavesANameThatStaysInItsFolderAndIsNoDevice)
         EXPECT_EQ(std::wstring(c.clean), CSafeFileName::Clean(c.sent).GetString()) << CStringA(c.sent).GetString();
 }
 
-TEST(CSafeFileName, ALongNameIsShortenedAndKeepsItsExtension)
+// A long name is cut to kMaxLength: never inside a surrogate pair (which would leave half a
+// character that no file system takes), and never so that it ends in a blank or a dot (which
+// Windows drops, so that "x.exe." is "x.exe").
+TEST(CSafeFileName, AShortenedNameIsWholeCharactersAndEndsInNoBlankOrDot)
 {
-    const CString longName = CString(L'a', 300) + L".txt";
-    const CString clean = CSafeFileName::Clean(longName);
-    EXPECT_EQ(CSafeFileName::kMaxLength, clean.GetLength());
-    EXPECT_EQ(CString(L".txt"), clean.Right(4));
-
-    // A surrogate pair at the cut is not split.
-    CString pairs;
-    for (int i = 0; i < 200; ++i)
-        pairs += L"\xD83D\xDE00";
-    const CString cleanPairs = CSafeFileName::Clean(pairs);
-    ASSERT_LE(cleanPairs.GetLength(), CSafeFileName::kMaxLength);
-    const wchar_t last = cleanPairs[cleanPairs.GetLength() - 1];
-    EXPECT_TRUE(last == 0xDE00) << "ends with a whole pair";
+    const CString smiles = [] {
+        CString pairs;
+        for (int i = 0; i < 200; ++i)
+            pairs += L"\xD83D\xDE00";
+        return pairs;
+    }();
+    struct Case {
+        const char* what;
+        CString sent;
+        const wchar_t* ending; // what the clean name ends with
+    } cases[] = {
+        {"extension kept", CString(L'a', 300) + L".txt", L"aaa.txt"},
+        {"pair at the cut", L"a" + smiles, L"\xD83D\xDE00"},
+        {"pair at the cut before the extension", L"a" + smiles + L".txt", L"\xD83D\xDE00.txt"},
+        {"blank at the cut", CString(L'a', 149) + L" b" + CString(L'c', 20), L"aaa"},
+        {"blank at the cut before the extension", CString(L'a', 145) + L" " + CString(L'b', 10) + L".txt", L"a.txt"},
+        {"blank at the cut of a device's name", L"CON." + CString(L'a', 144) + L" b", L"aaa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString clean = CSafeFileName::Clean(c.sent);
+        ASSERT_FALSE(clean.IsEmpty());
+        EXPECT_LE(clean.GetLength(), CSafeFileName::kMaxLength);
+        EXPECT_GE(clean.GetLength(), CSafeFileName::kMaxLength - 20) << "cut, not emptied";
+        EXPECT_EQ(CString(c.ending), clean.Right(static_cast<int>(wcslen(c.ending))));
+        const wchar_t last = clean[clean.GetLength() - 1];
+        EXPECT_TRUE(last != L' ' && last != L'.');
+        // Every half of a pair has its other half.
+        for (int i = 0; i < clean.GetLength(); ++i) {
+            const wchar_t ch = clean[i];
+            if (ch >= 0xD800 && ch <= 0xDBFF)
+                EXPECT_TRUE(i + 1 < clean.GetLength() && clean[i + 1] >= 0xDC00 && clean[i + 1] <= 0xDFFF) << i;
+            if (ch >= 0xDC00 && ch <= 0xDFFF)
+                EXPECT_TRUE(i > 0 && clean[i - 1] >= 0xD800 && clean[i - 1] <= 0xDBFF) << i;
+        }
+    }
+    EXPECT_EQ(CString(L"_CON.") + CString(L'a', 144), CSafeFileName::Clean(L"CON." + CString(L'a', 144) + L" b"));
 }
 
 TEST(CSafeFileName, FreePathNumbersANameThatIsTakenOrWhosePartialFileIs)

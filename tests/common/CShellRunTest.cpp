@@ -19,6 +19,23 @@ TEST(CShellRun, QuoteArgumentGivesOneArgumentThatIsNoSwitch)
         {L"a\" /evil \"b", false},
         {L"line\r\nbreak", false},
         {L"", false},
+        // Dashes that programs take for "-", a response file, an option turned on.
+        {L"\x2010x", false},
+        {L"\x2011x", false},
+        {L"\x2012x", false},
+        {L"\x2013silent", false},
+        {L"\x2014uninstall", false},
+        {L"\x2015x", false},
+        {L"\x2212x", false},
+        {L"@C:\\evil.rsp", false},
+        {L"+debug", false},
+        {L"  \x2013silent", false},
+        // Where they are no switch they stay.
+        {L"mail ann@example.com +1 \x2013 now", true},
+        // Nothing that shows the user another command than the one run.
+        {L"open\x202E" L"exe.txt", false},
+        {L"ma\x200Bil", false},
+        {L"next\x0085line", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.text).GetString());

@@ -13,6 +13,7 @@
 #include "msgcenter/manager/CMsgFolderTree.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
 #include "msgcenter/manager/CQorMsgManagerDlg.h"
+#include "msgcenter/MsgCenterMessages.h"
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/MsgCenterResourceIds.h"
@@ -204,4 +205,98 @@ TEST_F(XmppRoad, AMessageUnderAUsedIdIsKeptAndDeletingItLowersTheUnreadCount)
     EXPECT_EQ(1u, StoredTexts(kBobs).size());
     EXPECT_EQ(1, m_pDlg->GetUnreadCount());
     EXPECT_EQ(CString(L"1"), toolbar.GetItemText(8892));
+}
+
+// Messages that arrive while the centre is open take their places in its list, the selection
+// staying on the messages the user chose: with bob writing every 150 ms, the user picks older
+// messages, a new one arrives before the Delete key, and exactly the picked ones go (never one
+// that arrived meanwhile, and the list is never shown afresh in their place). Once bob is done,
+// the list holds every message of the folder.
+TEST_F(XmppRoad, MessagesArrivingWhileTheCentreIsOpenShowAndNeverSpoilADeletion)
+{
+    ASSERT_TRUE(Server().Ok("peer-start bob"));
+    ASSERT_TRUE(SignIn());
+    const wchar_t* kOld = L"qor_Msg.Col_Sender = 'bob' AND qor_Msg_Content.Col_Content_Text LIKE 'KV34 old %'";
+    const wchar_t* kAll = L"qor_Msg.Col_MsgFolder = 1 AND qor_Msg_Content.Col_Content_Text LIKE 'KV34 %'";
+    ASSERT_TRUE(Server().Ok("send-chats alice@localhost 12 10 KV34 old"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kOld).size() == 12; }, kRounds));
+    CQorMsgManagerDlg* pCenter = OpenMessageCentre(m_pDlg);
+    ASSERT_NE(nullptr, pCenter);
+    CQorMsgTitleDlg* pTitles = pCenter->GetBasePane()->GetTitlePane();
+    ASSERT_EQ(static_cast<int>(StoredTexts(kAll).size()), pTitles->GetTotal());
+
+    ASSERT_TRUE(Server().Ok("send-chats alice@localhost 20 150 KV34 new"));
+    std::map<CString, CString> old = StoredTexts(kOld);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Two of the older messages, where the list shows them now.
+        std::vector<CString> chosen;
+        const std::vector<CString> listed = ListedIds(pTitles);
+        pTitles->GetList().SetItemState(-1, 0, LVIS_SELECTED);
+        for (size_t i = 0; i < listed.size() && chosen.size() < 2; ++i) {
+            if (old.count(listed[i])) {
+                pTitles->GetList().SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+                chosen.push_back(listed[i]);
+            }
+        }
+        ASSERT_EQ(2u, chosen.size());
+        // A message of bob's arrives before the key.
+        const size_t before = StoredTexts(kAll).size();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kAll).size() > before; }, kRounds));
+        testsupport::PumpMessages();
+        std::vector<CString> selected;
+        for (int i = pTitles->GetList().GetNextItem(-1, LVNI_SELECTED); i >= 0;
+             i = pTitles->GetList().GetNextItem(i, LVNI_SELECTED)) {
+            pTitles->CacheMsgTitleData(i, i);
+            selected.push_back(pTitles->GetCachedRow(i)->strID);
+        }
+        std::sort(selected.begin(), selected.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+        std::sort(chosen.begin(), chosen.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+        EXPECT_EQ(chosen, selected) << "the selection stays on the messages the user chose";
+
+        qorview_test::ClearCalls();
+        qorview_test::PushMessageBoxAnswer(IDOK); // the question
+        pTitles->PostMessage(WM_MSGCENTER_KEYDOWN, VK_DELETE, 0);
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] {
+                const std::map<CString, CString> now = StoredTexts(kOld);
+                return !pTitles->IsLongTaskRunning() && !now.count(chosen[0]) && !now.count(chosen[1]);
+            },
+            kRounds));
+        EXPECT_EQ(2, pTitles->GetLastTaskCount());
+        testsupport::PumpMessages();
+        EXPECT_EQ(1, qorview_test::CountCalls(L"QorMessageBox")) << "the question, and no list shown afresh";
+        const std::map<CString, CString> left = StoredTexts(kOld);
+        for (const CString& id : chosen) {
+            EXPECT_EQ(0u, left.count(id)) << "a chosen message is deleted";
+            old.erase(id);
+        }
+        EXPECT_EQ(old.size(), left.size()) << "and no other";
+    }
+    // Bob's last message is in, and so is every message in the list.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kAll).size() == old.size() + 20; }, kRounds));
+    testsupport::PumpMessages();
+    const std::map<CString, CString> all = StoredTexts(kAll);
+    std::vector<CString> listed = ListedIds(pTitles);
+    EXPECT_EQ(all.size(), listed.size());
+    for (const auto& stored : all)
+        EXPECT_TRUE(Listed(listed, stored.first)) << Utf8(stored.second);
+    Shot(L"message_centre_arrivals");
+
+    // What alice sends while the sent messages are shown joins them too.
+    CMsgFolderTree& folders = pCenter->GetFolders();
+    folders.Tree().SelectItem(folders.Tree().GetNextSiblingItem(folders.GetReceivedRoot()));
+    testsupport::PumpMessages();
+    const int sentBefore = pTitles->GetTotal();
+    CComPtr<IConsole> console = apptest::Make<CConsole, IConsole>();
+    CComPtr<IMessage> answer = apptest::Make<CMessage, IMessage>();
+    answer->SetText3(CComBSTR(L"KV34 sent while the centre is open"));
+    answer->AddReceiver(CComBSTR(L"bob"), CComBSTR(L"Bob"));
+    ASSERT_EQ(S_OK, console->SendMsg(answer, 1, 0));
+    EXPECT_EQ("ok KV34 sent while the centre is open", Server().Command("wait-message alice@localhost 30"));
+    const wchar_t* kSent = L"qor_Msg.Col_MsgFolder = 2 AND qor_Msg_Content.Col_Content_Text LIKE 'KV34 sent%'";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredTexts(kSent).size() == 1; }, kRounds));
+    testsupport::PumpMessages();
+    EXPECT_EQ(sentBefore + 1, pTitles->GetTotal());
+    EXPECT_TRUE(Listed(ListedIds(pTitles), StoredTexts(kSent).begin()->first));
 }

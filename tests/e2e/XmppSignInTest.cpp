@@ -143,12 +143,13 @@ TEST_F(XmppRoad, ThePeersChatMessageArrivesAsADesktopTipAndAMessageGoesBack)
     EXPECT_EQ(std::wstring(tip->strSender), L"bob");
     EXPECT_TRUE(testsupport::PumpUntil([&] { return tips.IsTipVisible(); }));
 
-    // A bulletin of the peer, with the fields of our own namespace, is a bulletin tip.
+    // Only the server sends bulletins: one the peer sends as a bulletin is a message of the peer.
     tips.ClearTips();
     ASSERT_TRUE(Server().Ok("send-raw <message to='alice@localhost' type='headline' id='b1'><body>Fire drill at 3</body>"
                             "<msg xmlns='urn:korvel:core:0' type='7' sender-name='Facilities'/></message>"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return tips.GetRecordCount() > 0; }, kRounds));
-    EXPECT_EQ(tips.GetRecordAt(0)->nKind, CUnreadMsg::kKindBulletin);
+    EXPECT_NE(tips.GetRecordAt(0)->nKind, CUnreadMsg::kKindBulletin);
+    EXPECT_EQ(std::wstring(tips.GetRecordAt(0)->strSender), L"bob");
 
     // The user's answer through the held core message reaches the peer.
     SendToBob(L"Yes, see you there");

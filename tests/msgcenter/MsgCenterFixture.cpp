@@ -2,6 +2,7 @@
 #include "bench/MsgDbGenerator.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "platform/QorView/QorViewTestHooks.h"
 #include <commctrl.h>
 #include <vector>
 
@@ -11,8 +12,49 @@ int MenuWatcher::s_nMenus = 0;
 
 namespace {
 ModalScript* g_pScript = nullptr;
+MessageBoxWatch* g_pBoxWatch = nullptr;
 int g_nDbCounter = 0;
 } // namespace
+
+MessageBoxWatch::MessageBoxWatch()
+{
+    g_pBoxWatch = this;
+    qorview_test::ClearMessageBoxAnswers();
+    qorview_test::SetDefaultMessageBoxAnswer(0);
+    m_nTimer = ::SetTimer(nullptr, 0, 10, &MessageBoxWatch::Tick);
+}
+
+MessageBoxWatch::~MessageBoxWatch()
+{
+    ::KillTimer(nullptr, m_nTimer);
+    g_pBoxWatch = nullptr;
+    qorview_test::SetDefaultMessageBoxAnswer(IDOK);
+}
+
+BOOL CALLBACK MessageBoxWatch::Look(HWND hWnd, LPARAM)
+{
+    wchar_t cls[16] = {};
+    ::GetClassNameW(hWnd, cls, 16);
+    // A message box shows its text in the static 0xFFFF.
+    HWND hText = ::GetDlgItem(hWnd, 0xFFFF);
+    if (wcscmp(cls, L"#32770") != 0 || !::IsWindowVisible(hWnd) || !hText)
+        return TRUE;
+    Box box;
+    wchar_t text[1024] = {};
+    ::GetWindowTextW(hText, text, 1024);
+    box.text = text;
+    box.owner = ::GetWindow(hWnd, GW_OWNER);
+    box.ownerEnabled = box.owner && ::IsWindowEnabled(box.owner);
+    g_pBoxWatch->m_boxes.push_back(box);
+    ::PostMessageW(hWnd, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK MessageBoxWatch::Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_pBoxWatch)
+        ::EnumThreadWindows(::GetCurrentThreadId(), &MessageBoxWatch::Look, 0);
+}
 
 TestMsgDb::TestMsgDb()
 {
@@ -130,6 +172,7 @@ LRESULT CALLBACK ModalScript::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
         g_pScript->m_created.erase(reinterpret_cast<HWND>(wParam)) == 1) {
         {
             g_pScript->m_hDialog = reinterpret_cast<HWND>(wParam);
+            g_pScript->m_nWaits = 0;
             ++g_pScript->m_nShown;
             g_pScript->m_nTimer = ::SetTimer(nullptr, 0, 1, &ModalScript::TimerProc);
         }
@@ -141,6 +184,10 @@ void CALLBACK ModalScript::TimerProc(HWND, UINT, UINT_PTR, DWORD)
 {
     ModalScript* p = g_pScript;
     if (!p || !p->m_hDialog)
+        return;
+    // A modal dialog is activated before it is shown: Wine shows it once its queue is idle, which
+    // a busy machine may delay past the first tick. Act on what the user would see, within bounds.
+    if (::IsWindow(p->m_hDialog) && !::IsWindowVisible(p->m_hDialog) && ++p->m_nWaits < kMaxWaits)
         return;
     ::KillTimer(nullptr, p->m_nTimer);
     p->m_nTimer = 0;

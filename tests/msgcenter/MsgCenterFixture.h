@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // gtest shows CString values as text (one definition when both test grounds are included).
 #ifndef KORVEL_TEST_CSTRING_PRINTTO
@@ -67,6 +68,30 @@ struct MenuWatcher {
     UINT_PTR m_id;
 };
 
+// Real message boxes while it lives (no scripted answers; after it, every box is answered OK
+// again, as the reading panes' tests have it): each one that comes up is looked at from a timer
+// inside its own loop (its text, its owner and whether the owner could be used meanwhile) and
+// answered with OK.
+class MessageBoxWatch {
+public:
+    struct Box {
+        CString text;
+        HWND owner = nullptr;
+        bool ownerEnabled = false;
+    };
+    MessageBoxWatch();
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    static BOOL CALLBACK Look(HWND hWnd, LPARAM);
+    std::vector<Box> m_boxes;
+    UINT_PTR m_nTimer = 0;
+};
+
 // Acts on the next dialog that becomes active on this thread: action(hDialog) runs from a
 // timer inside the dialog's message loop, so a modal dialog can be filled in and ended.
 class ModalScript {
@@ -85,6 +110,8 @@ private:
     HHOOK m_hHook = nullptr;
     HWND m_hDialog = nullptr;
     UINT_PTR m_nTimer = 0;
+    enum { kMaxWaits = 2000 }; // ticks of at least 1 ms a dialog may take to show itself
+    int m_nWaits = 0;
     int m_nShown = 0;
     std::set<HWND> m_created; // dialogs made since the script began, not yet acted on
 };

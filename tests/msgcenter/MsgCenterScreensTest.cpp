@@ -2,6 +2,7 @@
 // generated database, and the two search dialogs, are drawn on the screen and saved in the
 // "shots" folder beside the test program, to be looked at.
 #include "msgcenter/manager/CMsgSearchDlg.h"
+#include "msgcenter/manager/CMsgFolderTree.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
 #include "msgcenter/manager/CQorMsgManagerDlg.h"
 #include "msgcenter/grouptalk/CQorMsgMeetingDlg.h"
@@ -103,6 +104,31 @@ TEST_F(ManagerScreens, GroupTalkPaneWithItsDiscussions)
     testsupport::PumpMessages();
     EXPECT_GT(DarkPixels(pPane->GetHistoryView().GetSafeHwnd()), 50) << "the discussion's messages are drawn";
     EXPECT_TRUE(testsupport::SaveScreenshot(ShotPath(L"msgcenter-group-talks.bmp"), pDlg->GetSafeHwnd()));
+}
+
+// Back from the group-talk pane to the received messages, the title list's scroll bar is on the
+// screen: nothing that lay under the pane while it was hidden paints over it. Nothing here
+// repaints the window: what the switch itself draws is looked at.
+TEST_F(ManagerScreens, TheListsScrollBarIsDrawnAfterAPaneSwitch)
+{
+    CMsgFolderTree& folders = pDlg->GetFolders();
+    folders.Tree().SelectItem(folders.GetReceivedRoot());
+    testsupport::PumpMessages();
+    folders.Tree().SelectItem(folders.GetTalkRoot());
+    testsupport::PumpMessages();
+    folders.Tree().SelectItem(folders.GetReceivedRoot());
+    testsupport::PumpMessages();
+    CWqMsgListCtrl& list = pDlg->GetBasePane()->GetTitlePane()->GetList();
+    ASSERT_TRUE(list.GetStyle() & WS_VSCROLL) << "the folder holds more rows than show";
+    RECT rcList = {}, rcClient = testsupport::ClientRectOnScreen(list.GetSafeHwnd());
+    list.GetWindowRect(&rcList);
+    // The strip right of the client area, inside the border: the bar's arrows are dark.
+    const RECT rcBar = {rcClient.right, rcClient.top, rcList.right - 1, rcClient.bottom};
+    ASSERT_GT(rcBar.right - rcBar.left, 4);
+    pDlg->SetForegroundWindow();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return testsupport::CountScreenPixels(rcBar, testsupport::IsDark) > 10; }))
+        << "the scroll bar is not on the screen";
+    EXPECT_TRUE(testsupport::SaveScreenshot(ShotPath(L"msgcenter-after-switch.bmp"), pDlg->GetSafeHwnd()));
 }
 
 TEST(MsgCenterScreens, BothSearchDialogs)

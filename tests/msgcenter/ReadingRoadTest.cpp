@@ -1,7 +1,8 @@
 // Reading a message in the message centre window itself: the received folder chosen in the
 // tree fills the title list, a mouse click on a row shows that message in the content pane
 // below it (body, receivers, attachment list), and deleting the shown message clears the pane so
-// its links have nothing left to act on. The window is saved (shots\) to be looked at.
+// its links have nothing left to act on; the message text's menu comes with the Menu key and the
+// right mouse button and prints the message. The window is saved (shots\) to be looked at.
 #include "tests/msgcenter/ReadingFixture.h"
 #include "platform/QorView/AttachItem.h"
 #include "msgcenter/manager/CQorMsgBaseDlg.h"
@@ -11,6 +12,7 @@
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
+#include "tests/support/TestPrinter.h"
 #include <gtest/gtest.h>
 #include <fstream>
 
@@ -71,6 +73,17 @@ protected:
             dlg->DestroyWindow(); // deletes itself
         testsupport::PumpMessages();
     }
+    // The received folder chosen in the tree: the base pane, with its title list and content
+    // pane, or null.
+    CQorMsgBaseDlg* ShowReceived()
+    {
+        if (!dlg->GetFolders().GetReceivedRoot())
+            return nullptr;
+        dlg->GetFolders().Tree().SelectItem(dlg->GetFolders().GetReceivedRoot());
+        testsupport::PumpMessages();
+        CQorMsgBaseDlg* base = dlg->GetBasePane();
+        return base && base->GetTitlePane() && base->GetContentPane() ? base : nullptr;
+    }
     // The row of a message id in the list (its cached slot), -1 when not there.
     int RowOf(CQorMsgTitleDlg* title, const CString& id)
     {
@@ -89,11 +102,8 @@ protected:
 
 TEST_F(ReadingRoadTest, ClickedRowShowsItsMessageBelowAndDeletingItClearsThePane)
 {
-    ASSERT_TRUE(dlg->GetFolders().GetReceivedRoot());
-    dlg->GetFolders().Tree().SelectItem(dlg->GetFolders().GetReceivedRoot());
-    testsupport::PumpMessages();
-    CQorMsgBaseDlg* base = dlg->GetBasePane();
-    ASSERT_TRUE(base && base->GetTitlePane() && base->GetContentPane());
+    CQorMsgBaseDlg* base = ShowReceived();
+    ASSERT_TRUE(base);
     CQorMsgTitleDlg* title = base->GetTitlePane();
     CQorMsgContentDlg* content = base->GetContentPane();
     ASSERT_TRUE(::IsWindowVisible(title->GetSafeHwnd()));
@@ -142,6 +152,52 @@ TEST_F(ReadingRoadTest, ClickedRowShowsItsMessageBelowAndDeletingItClearsThePane
     content->WriteToRecipients();
     EXPECT_EQ(0, qorview_test::CountCalls(L"CQorViewMgr::NewChatDlg"));
     EXPECT_EQ(0, qorview_test::CountCalls(L"CQorViewMgr::NewSendMsg"));
+}
+
+TEST_F(ReadingRoadTest, TheMessageTextsMenuOpensFromTheKeyboardAndTheMouseAndPrintsTheMessage)
+{
+    CQorMsgBaseDlg* base = ShowReceived();
+    ASSERT_TRUE(base);
+    CQorMsgTitleDlg* title = base->GetTitlePane();
+    CQorMsgContentDlg* content = base->GetContentPane();
+    const int row = RowOf(title, L"{A1000000-0000-0000-0000-000000000001}");
+    ASSERT_GE(row, 0);
+    title->GetList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !content->GetMessageID().IsEmpty(); }));
+    CASRichEdit& text = content->GetRichText();
+    // Where selecting everything ends (a line break counts once, not as in the window's text).
+    long allStart = 0, all = 0;
+    text.SetSel(0, -1);
+    text.GetSel(allStart, all);
+    ASSERT_GT(all, 0);
+
+    // The Menu key on the message text, then "Select all".
+    dlg->SetForegroundWindow();
+    text.SetFocus();
+    text.SetSel(0, 0);
+    testsupport::PumpMessages();
+    ASSERT_TRUE(testsupport::PressKeys({VK_APPS, 'A'}));
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        long start = 0, end = 0;
+        text.GetSel(start, end);
+        return start == 0 && end == all;
+    }));
+
+    // A right-click on the text, then "Print...": the message with its header on the printer.
+    const std::wstring dir = testsupport::TempDir(L"korvel-print-road");
+    testsupport::TestPrinter printer(dir + L"\\message.ps");
+    ASSERT_TRUE(printer.Ok());
+    testsupport::PrintDialogAnswer answer(true);
+    CRect rc;
+    text.GetWindowRect(&rc);
+    ASSERT_TRUE(testsupport::RightClickAt(rc.CenterPoint()));
+    ASSERT_TRUE(testsupport::PressKeys({'R'}));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return answer.Answered() && printer.PrintedPages() > 0; }));
+    const std::wstring printed = printer.PrintedText();
+    EXPECT_NE(std::wstring::npos, printed.find(L"From:Ann Archer To:Me; Bob Baker")) << std::string(printed.begin(), printed.end());
+    EXPECT_NE(std::wstring::npos, printed.find(L"The plan for Monday"));
+    EXPECT_EQ(1, printer.PrintedPages());
+    testsupport::RemoveTree(dir);
 }
 
 } // namespace

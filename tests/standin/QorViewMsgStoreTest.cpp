@@ -4,7 +4,9 @@
 // delivered twice is kept once. The inbox writes them on this thread once it is free (never
 // inside a transaction of its own, never before the database is open) and tells the owner
 // window of each new message and of the unread count.
+#include "common/CTimeText.h"
 #include "framework/CWnd.h"
+#include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorDB/QorDBTestHooks.h"
@@ -160,6 +162,47 @@ TEST(QorViewMsgKeys, SendTimesAreStoredAsLocalTimeAndNoTimeAsNow)
     }
 }
 
+// A sender's clock that runs ahead (or a sender who wants a message to stay on top of every
+// list) dates nothing after the moment the message came: not its row, not its talk entry, not
+// what the main window is told.
+TEST_F(QorViewMsgStore, ASendTimeAfterTheArrivalIsTheArrival)
+{
+    CQorViewMgr::Instance()->m_pDBMgr = &m_db;
+    FILETIME ft = {};
+    ::GetSystemTimeAsFileTime(&ft);
+    ULARGE_INTEGER t = {};
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    t.QuadPart += 2ULL * 3600 * 10000000; // two hours ahead
+    ft.dwLowDateTime = t.LowPart;
+    ft.dwHighDateTime = t.HighPart;
+    SYSTEMTIME ahead = {}, before = {}, after = {};
+    ::FileTimeToSystemTime(&ft, &ahead);
+    const CString future = CTimeText::Format(ahead);
+
+    ::GetLocalTime(&before);
+    Msg chat = Chat(L"f1", L"bob", L"from the future");
+    chat.Set(&IQorMsg::put_SendTime, future);
+    Msg group = Chat(L"f2", L"bob", L"the team's future");
+    group.Set(&IQorMsg::put_SendTime, L"2999-01-01 00:00:00").Set(&IQorMsg::put_TalkID, L"t_1");
+    group->put_MsgType(kQorMsgTypeGroup);
+    CQorMsgInbox& inbox = CQorMsgInbox::Instance();
+    inbox.Add(chat, false);
+    inbox.Add(group, false);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return inbox.GetPending() == 0; }));
+    ::GetLocalTime(&after);
+
+    for (const CString& stored : {Value(L"SELECT Col_SendDate FROM qor_Msg WHERE Col_ID = 'f1'"),
+                                  Value(L"SELECT Col_SendDate FROM qor_Talk_Msg WHERE Col_ID = 'f2'")}) {
+        EXPECT_LE(CTimeText::Format(before), stored);
+        EXPECT_GE(CTimeText::Format(after), stored);
+    }
+    ASSERT_EQ(2u, m_told.items.size());
+    for (const CQorMsgItem& item : m_told.items)
+        EXPECT_NE(CString(L"2999-01-01 00:00:00"), item.strSendTime) << "told the arrival";
+    EXPECT_GT(future, m_told.items[0].strSendTime);
+}
+
 TEST_F(QorViewMsgStore, AReceivedChatIsStoredWholeWithItsFilesAndItsUnreadMark)
 {
     const wchar_t* text = L"Gr\u00FC\u00DFe <b>&amp; \"quoted\" 'x' \u4E2D\u6587\uFF1A \U0001F600\r\nsecond  line\ttab";
@@ -186,7 +229,10 @@ TEST_F(QorViewMsgStore, AReceivedChatIsStoredWholeWithItsFilesAndItsUnreadMark)
     EXPECT_EQ(CString(L"2026-03-04 10:20:30"), item.strSendTime) << "the tips read the send time as the core gave it";
     EXPECT_EQ(0x10, item.nMsgFlags);
 
-    // Delivered again: kept once. Another person's message with the same id: kept under its own.
+    // Delivered again (a server sending again what was not acknowledged stamps it with the time
+    // it first sent it, which the core takes for its send time): kept once. Another person's
+    // message with the same id: kept under its own.
+    m.Set(&IQorMsg::put_SendTime, L"2026-03-04 10:20:29");
     EXPECT_EQ(CQorMsgStore::kKnown, Receive(m));
     EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg"));
     Msg other = Chat(L"m1", L"carol", L"mine");

@@ -268,6 +268,36 @@ TEST(XmppStanzaMap, CommandsAreTakenOnlyFromTheServer)
     }
 }
 
+// A bulletin speaks for the organisation: the server's is one, a contact's is kept as a message
+// of that contact, and the log says so.
+TEST(XmppStanzaMap, BulletinsAreTakenOnlyFromTheServer)
+{
+    const struct {
+        const char* from;
+        long type;
+    } kCases[] = {
+        {nullptr, 7},
+        {"localhost", 7},
+        {"bob@localhost/peer", 0},
+        {"admin@localhost", 0},
+        {"localhost/announce", 0},
+    };
+    for (const auto& c : kCases) {
+        const std::string from = c.from ? std::string(" from='") + c.from + "'" : std::string();
+        auto st = ParseStanza("<message to='ann@localhost' type='headline'" + from +
+                              "><body>Fire drill at 3</body><msg xmlns='urn:korvel:core:0' type='7' "
+                              "sender-name='Facilities'/></message>");
+        ASSERT_TRUE(st);
+        CQorCoreLog::Clear();
+        EventRecorder rec;
+        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", rec)) << from;
+        ASSERT_EQ(rec.msgs.size(), 2u) << from;
+        EXPECT_EQ(Number(rec.msgs[1].second, &IQorMsg::get_MsgType), c.type) << from;
+        EXPECT_EQ(Text(rec.msgs[1].second, &IQorMsg::get_Subject), L"Fire drill at 3") << from;
+        EXPECT_EQ(CQorCoreLog::Lines().size(), c.type == 7 ? 0u : 1u) << from;
+    }
+}
+
 TEST(XmlElement, WhatGoesOutNeverHoldsACharacterXmlForbids)
 {
     const std::string kFffd = "\xEF\xBF\xBD";

@@ -1,6 +1,7 @@
 #pragma once
-// What a session told, in order and as text ("stage 1", "online", "failed 943 retry",
-// "stanza hello", "ended 2"), written on the session's thread and waited for on the test's.
+// What a session told, in order and as text ("stage 1", "bound", "resumed", "online",
+// "failed 943 retry", "stanza hello", "ended 2"), written on the session's thread and waited for
+// on the test's.
 // Optionally it runs out of memory at the first message it is told.
 #include "standin/QorCore/CXmppSession.h"
 #include <functional>
@@ -17,6 +18,7 @@ public:
     XmppSessionRecorder& operator=(const XmppSessionRecorder&) = delete;
 
     void OnStage(int nStage) override { Note("stage " + std::to_string(nStage)); }
+    void OnBound(bool bResumed) override { Note(bResumed ? "resumed" : "bound"); }
     void OnOnline(const std::string&) override { Note("online"); }
     void OnFailed(bool bRetry, int nError) override
     {

@@ -252,6 +252,37 @@ BOOL CALLBACK MatchChildText(HWND hWnd, LPARAM lParam)
 
 } // namespace
 
+bool PressKeys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held)
+{
+    std::vector<INPUT> input;
+    auto add = [&](WORD vk, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        input.push_back(in);
+    };
+    for (WORD vk : held)
+        add(vk, false);
+    for (WORD vk : keys) {
+        add(vk, false);
+        add(vk, true);
+    }
+    for (WORD vk : held)
+        add(vk, true);
+    return ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) == input.size();
+}
+
+bool RightClickAt(POINT pt)
+{
+    ::SetCursorPos(pt.x, pt.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    return ::SendInput(2, in, sizeof(INPUT)) == 2;
+}
+
 HWND FindChildByText(HWND hParent, const wchar_t* text)
 {
     ChildSearch search = {text, nullptr};

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test executables: pumping the message loop, scratch folders, screenshots.
 #include "framework/Platform.h"
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ bool WaitUntilOnScreen(HWND hwnd, Cond onScreen, int maxRounds = 1000)
         },
         maxRounds);
 }
+
+// Real input, as the user gives it, to the window with the focus: the keys of `held` pressed, each
+// key of `keys` pressed and released in turn, then `held` released. False when the system took
+// less than all of it.
+bool PressKeys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held = {});
+// A click of the right mouse button at a point on the screen, with the real mouse.
+bool RightClickAt(POINT pt);
 
 // A window's client rectangle in screen coordinates.
 RECT ClientRectOnScreen(HWND hwnd);

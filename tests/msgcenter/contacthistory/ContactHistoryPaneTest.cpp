@@ -2,12 +2,14 @@
 // message asked for selected, icons and names, quoted logins, dates it cannot read, showing,
 // answering, the way back to the title list and the layout.
 #include "tests/msgcenter/contacthistory/HistoryFixture.h"
+#include "framework/CWinThread.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "platform/QorDB/QorDBTestHooks.h"
 #include "platform/QorResource/ContactHistoryResourceIds.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/QorViewMessages.h"
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +25,26 @@ int RowImage(CListCtrl& list, int row, int column)
     item.iSubItem = column;
     list.GetItem(&item);
     return item.iImage;
+}
+
+// A key pressed in the list the way the keyboard gives it: offered to the windows' filters first,
+// with a modifier key held meanwhile.
+void Press(CWnd& list, UINT key, UINT modifier = 0)
+{
+    INPUT held[2] = {};
+    held[0].type = held[1].type = INPUT_KEYBOARD;
+    held[0].ki.wVk = held[1].ki.wVk = static_cast<WORD>(modifier);
+    held[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (modifier)
+        ::SendInput(1, &held[0], sizeof(INPUT));
+    MSG msg = {list.GetSafeHwnd(), WM_KEYDOWN, key, 1};
+    if (!AfxPreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    testsupport::PumpMessages();
+    if (modifier)
+        ::SendInput(1, &held[1], sizeof(INPUT));
 }
 
 HistoryMsg Msg(const wchar_t* id, const wchar_t* date, bool sent = false, const wchar_t* peer = L"ann")
@@ -190,4 +212,84 @@ TEST_F(HistoryPaneTest, ResizingGrowsTheListAndMovesTheLink)
     EXPECT_EQ(label0.right + 60, label1.right);
     EXPECT_EQ(link0.left + 60, link1.left);
     EXPECT_EQ(link0.Width(), link1.Width());
+}
+
+// The title list's keys for the selection work here too: Ctrl+A selects every row, Delete
+// deletes the selected rows after the question (Cancel keeps them), Shift+Delete without it.
+TEST_F(HistoryPaneTest, CtrlASelectsEveryRowAndDeleteDeletesThem)
+{
+    const std::vector<CString> ids = StoreConversation(db, L"k", 6, L"ann", 43200);
+    pane.LoadContactHistoryByDate(ids[0], L"2026-03-10 12:00:00", L"ann");
+    testsupport::PumpMessages();
+    ASSERT_EQ(6u, ListIds().size());
+    Press(pane.GetList(), 'A', VK_CONTROL);
+    EXPECT_EQ(6u, pane.GetList().GetSelectedCount());
+
+    qorview_test::ClearCalls();
+    qorview_test::PushMessageBoxAnswer(IDCANCEL);
+    Press(pane.GetList(), VK_DELETE);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(1, qorview_test::CountCalls(L"QorMessageBox")) << "Delete asks first";
+    EXPECT_EQ(6u, ListIds().size());
+
+    pane.GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    pane.GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    pane.GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    qorview_test::ClearCalls();
+    Press(pane.GetList(), VK_DELETE, VK_SHIFT);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(0, qorview_test::CountCalls(L"QorMessageBox")) << "Shift+Delete does not ask";
+    EXPECT_EQ(4u, ListIds().size());
+    EXPECT_EQ(4, CountTables(db, L"k").msg);
+
+    Press(pane.GetList(), 'A', VK_CONTROL);
+    qorview_test::PushMessageBoxAnswer(IDOK);
+    Press(pane.GetList(), VK_DELETE);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_TRUE(ListIds().empty());
+    EXPECT_EQ(0, CountTables(db, L"k").msg);
+    EXPECT_EQ(0, BrokenMessages(db, L"k"));
+}
+
+// Messages stored while the conversation is listed join it in their places (one of a day the
+// list does not cover stays out); the selected rows, the focused one and the row at the top of
+// the scrolled list stay on their messages, and the reading pane is not shown anything anew.
+TEST_F(HistoryPaneTest, StoredMessagesJoinTheListAndTheSelectionStaysOnItsMessages)
+{
+    const std::vector<CString> ids = StoreConversation(db, L"c", 40, L"ann", 43200);
+    pane.LoadContactHistoryByDate(ids[10], L"2026-03-10 12:00:10", L"ann");
+    testsupport::PumpMessages();
+    CWqMsgListCtrl& list = pane.GetList();
+    list.EnsureVisible(39, FALSE);
+    testsupport::PumpMessages();
+    const int top = list.GetTopIndex();
+    ASSERT_GT(top, 0);
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    list.SetItemState(top + 1, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(top + 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const std::vector<CString> before = ListIds();
+    const std::vector<CString> selected = {before[static_cast<size_t>(top + 1)], before[static_cast<size_t>(top + 2)]};
+    const CString atTop = before[static_cast<size_t>(top)];
+    const int shows = host.shows;
+
+    for (const HistoryMsg& m : {Msg(L"new-top", L"2026-03-10 13:00:00"), Msg(L"new-mid", L"2026-03-10 12:00:20", true),
+                                Msg(L"far", L"2026-03-20 12:00:00")})
+        StoreHistoryMsg(db, m);
+    pane.ShowStoredMessages();
+    testsupport::PumpMessages();
+
+    const std::vector<CString> now = ListIds();
+    ASSERT_EQ(42u, now.size());
+    EXPECT_EQ(CString(L"new-top"), now[0]);
+    EXPECT_EQ(now.end(), std::find(now.begin(), now.end(), CString(L"far")));
+    std::vector<CString> nowSelected;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        nowSelected.push_back(now[static_cast<size_t>(i)]);
+    EXPECT_EQ(selected, nowSelected);
+    EXPECT_EQ(selected[1], now[static_cast<size_t>(list.GetNextItem(-1, LVNI_FOCUSED))]);
+    EXPECT_EQ(atTop, now[static_cast<size_t>(list.GetTopIndex())]) << "the rows in sight stay in sight";
+    EXPECT_EQ(shows, host.shows);
+    // The places are those a fresh listing gives.
+    pane.LoadContactHistoryByDate(ids[10], L"2026-03-10 12:00:10", L"ann");
+    EXPECT_EQ(now, ListIds());
 }

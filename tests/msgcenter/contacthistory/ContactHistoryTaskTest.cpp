@@ -4,6 +4,7 @@
 // while the worker runs.
 #include "tests/msgcenter/contacthistory/HistoryFixture.h"
 #include "controls/CWaitingDlg.h"
+#include "framework/FormatString.h"
 #include "platform/QorDB/QorDBTestHooks.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include <algorithm>
@@ -146,14 +147,20 @@ TEST_F(HistoryTaskTest, CancelledExportHoldsExactlyTheMessagesItReports)
     EXPECT_TRUE(host.IsWindowEnabled());
 }
 
+// A file that cannot be opened or written (a full disk) leaves no short file, and the report
+// says what became of the path: nothing saved there, or the earlier file kept as it was.
 TEST_F(HistoryTaskTest, ExportFailuresAreReportedAndLeaveNoShortFile)
 {
     ListAll(30);
-    struct Case { std::wstring path; long long writeLimit; int result; } cases[] = {
-        {OutPath(L"no-such-folder\\x.rtf"), -1, CContactHistoryJob::kOpenFailed},
-        {OutPath(L"full.rtf"), 300, CContactHistoryJob::kWriteFailed},
+    struct Case { std::wstring path; long long writeLimit; const char* old; int result; UINT text; } cases[] = {
+        {OutPath(L"no-such-folder\\x.rtf"), -1, nullptr, CContactHistoryJob::kOpenFailed, IDS_EXPORT_OPEN_FAILED},
+        {OutPath(L"full.rtf"), 300, nullptr, CContactHistoryJob::kWriteFailed, IDS_EXPORT_WRITE_FAILED},
+        {OutPath(L"kept.rtf"), 300, "the user's older file", CContactHistoryJob::kWriteFailed,
+         IDS_EXPORT_WRITE_FAILED_KEPT},
     };
     for (const Case& c : cases) {
+        if (c.old)
+            std::ofstream(c.path.c_str(), std::ios::binary) << c.old;
         pane.exportPath = c.path.c_str();
         pane.SetExportWriteLimit(c.writeLimit);
         qorview_test::ClearCalls();
@@ -161,8 +168,14 @@ TEST_F(HistoryTaskTest, ExportFailuresAreReportedAndLeaveNoShortFile)
         ASSERT_TRUE(PumpUntilIdle());
         EXPECT_EQ(c.result, pane.GetLastTaskResult());
         EXPECT_EQ(0, pane.GetLastTaskCount());
-        EXPECT_FALSE(FileExists(c.path));
-        EXPECT_NE(std::wstring::npos, qorview_test::LastArgs(L"QorMessageBox").find(c.path));
+        if (c.old) {
+            EXPECT_EQ(c.old, ReadFile(c.path));
+        } else {
+            EXPECT_FALSE(FileExists(c.path));
+        }
+        CString said;
+        AfxFormatString1(said, c.text, c.path.c_str());
+        EXPECT_EQ(0u, qorview_test::LastArgs(L"QorMessageBox").find(std::wstring(said))) << c.text;
     }
 }
 

@@ -194,15 +194,19 @@ TEST_F(ContentPaneTest, ClearingForgetsTheMessageAndTheLinksStopActing)
 {
     StoredMsg m = Body(L"c1", L"UTF-8", L"x");
     m.folder = 1;
-    Show(m);
+    Show(m, false, true);
     qorview_test::ClearCalls();
     pane.SendMessage(WM_QORVIEW_SKIN_CLICK, reinterpret_cast<WPARAM>(pane.GetLinkReply().GetSafeHwnd()), 0);
     EXPECT_EQ(1, qorview_test::CountCalls(L"CQorViewMgr::NewChatDlg"));
     pane.SendMessage(WM_QORVIEW_SKIN_CLICK, reinterpret_cast<WPARAM>(pane.GetLinkConversation().GetSafeHwnd()), 0);
     EXPECT_EQ(CString(L"ann"), host.historyPeer);
+    ASSERT_TRUE(pane.GetLinkConversation().IsWindowVisible());
     pane.ClearMessageContent();
     EXPECT_TRUE(pane.GetMessageID().IsEmpty());
     EXPECT_TRUE(Text().IsEmpty());
+    // The link to the conversation of the message goes with the message.
+    EXPECT_FALSE(pane.GetLinkConversation().IsWindowVisible());
+    EXPECT_EQ(Rect(pane.GetLinkWrite()).left - 9, Rect(pane.GetReceivers()).right);
     pane.SendMessage(WM_QORVIEW_SKIN_CLICK, reinterpret_cast<WPARAM>(pane.GetLinkReply().GetSafeHwnd()), 0);
     EXPECT_EQ(1, qorview_test::CountCalls(L"CQorViewMgr::NewChatDlg")) << "a cleared pane acts on nothing";
 }

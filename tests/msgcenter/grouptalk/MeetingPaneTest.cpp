@@ -170,6 +170,9 @@ TEST_F(MeetingPane, ListsTheTalksOfItsKindWithTheColumnsOfThatKind)
     EXPECT_EQ(CString(L"Budget meeting"), pane.GetTalkList().GetItemText(0, 0));
     EXPECT_EQ(CQorViewBaseFun::ToDefaultLocalTime(L"2026-02-03 09:15:00"), pane.GetTalkList().GetItemText(0, 1));
     EXPECT_EQ(CString(L"Carol"), pane.GetTalkList().GetItemText(0, 2));
+    // The creation date shows whole at the list's font.
+    EXPECT_LE(pane.GetTalkList().GetStringWidth(pane.GetTalkList().GetItemText(0, 1)) + 12,
+              pane.GetTalkList().GetColumnWidth(1));
     // A statement that cannot be opened leaves the list empty and says so.
     QorDBTest_FailStatementsContaining(L"FROM Qor_Talk WHERE");
     EXPECT_FALSE(pane.LoadTalkList());
@@ -233,6 +236,66 @@ TEST_F(MeetingPane, SelectingATalkShowsItsMessagesNewestFirstAndItsAttachments)
         pane.ScreenToClient(&rcView);
         EXPECT_EQ(rcClient.right, rcView.right) << "the messages take the whole width";
     }
+}
+
+TEST_F(MeetingPane, TheHistorysMenuComesWithShiftF10AndSelectsAll)
+{
+    AddMeeting(L"meet_menu", L"Menu meeting", "127.0.0.1:1");
+    ASSERT_TRUE(pane.LoadTalkList());
+    const int row = RowOf(L"meet_menu");
+    ASSERT_GE(row, 0);
+    Select(row);
+    CASRichEdit& view = pane.GetHistoryView();
+    // Where selecting everything ends (a line break counts once, not as in the window's text).
+    long allStart = 0, all = 0;
+    view.SetSel(0, -1);
+    view.GetSel(allStart, all);
+    ASSERT_GT(all, 0);
+    host.SetForegroundWindow();
+    view.SetFocus();
+    view.SetSel(0, 0);
+    testsupport::PumpMessages();
+    ASSERT_TRUE(testsupport::PressKeys({VK_F10}, {VK_SHIFT}));
+    ASSERT_TRUE(testsupport::PressKeys({'A'}));
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        long start = 0, end = 0;
+        view.GetSel(start, end);
+        return start == 0 && end == all;
+    }));
+}
+
+// Messages of one second read in the order they were stored (how they arrived), newest first,
+// whatever their ids; messages stored while the pane is open show in the talk shown, and a talk
+// stored meanwhile joins the list, the selection staying where it was.
+TEST_F(MeetingPane, ATalkFollowsItsMessagesInTheOrderTheyArrived)
+{
+    ASSERT_TRUE(db.Mgr().AddTalk(L"meet_s", 1, L"Same second", L"2026-02-03 09:00:00", L"Carol"));
+    const wchar_t* kKtf = L"<KTF><Font name=\"Tahoma\" size=\"12\" clr=\"0\" flags=\"1\" /><Text>%s</Text></KTF>";
+    auto entry = [&](const wchar_t* id, const wchar_t* text) {
+        CString ktf;
+        ktf.Format(kKtf, text);
+        AddEntry(L"meet_s", id, L"Ann", L"2026-02-03 09:10:00", ktf);
+    };
+    entry(L"z", L"firstword");
+    entry(L"m", L"secondword");
+    entry(L"a", L"thirdword");
+    ASSERT_TRUE(pane.LoadTalkList());
+    const int talks = pane.GetTalkList().GetItemCount();
+    Select(RowOf(L"meet_s"));
+    CString text = HistoryText();
+    ASSERT_GE(text.Find(L"firstword"), 0);
+    EXPECT_LT(text.Find(L"thirdword"), text.Find(L"secondword")) << "newest first";
+    EXPECT_LT(text.Find(L"secondword"), text.Find(L"firstword"));
+
+    entry(L"b", L"fourthword");
+    ASSERT_TRUE(db.Mgr().AddTalk(L"meet_t", 1, L"Later meeting", L"2026-02-04 09:00:00", L"Dan"));
+    pane.ShowStoredMessages();
+    text = HistoryText();
+    EXPECT_LT(text.Find(L"fourthword"), text.Find(L"thirdword")) << "the new message, on top";
+    EXPECT_GE(text.Find(L"fourthword"), 0);
+    EXPECT_EQ(talks + 1, pane.GetTalkList().GetItemCount());
+    EXPECT_EQ(talks, RowOf(L"meet_t")) << "at the end";
+    EXPECT_EQ(RowOf(L"meet_s"), pane.GetTalkList().GetNextItem(-1, LVNI_SELECTED));
 }
 
 TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)

@@ -244,6 +244,28 @@ TEST_F(HistoryDelete, AFailedStatementRollsEverythingBackAndSaysSo)
     EXPECT_NE(qorview_test::LastArgs(L"QorMessageBox").find(L"could not be deleted"), std::wstring::npos);
 }
 
+// The dialog opens in the middle of the window that holds the viewer (the message centre), not
+// at the corner of the viewer, its parent.
+TEST_F(HistoryDelete, TheDialogOpensCentredOverTheCentre)
+{
+    AddPeer(1, 10);
+    OpenPeer();
+    ModalScript script;
+    HWND dlg = nullptr;
+    RECT rcDlg = {}, rcCentre = {};
+    script.Then([&] { return (dlg = FindDialog(kDialogCaption)) != nullptr; },
+                [&] {
+                    ::GetWindowRect(dlg, &rcDlg);
+                    ::GetWindowRect(win.frame.GetSafeHwnd(), &rcCentre);
+                    ::SendMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+                });
+    ::SendMessageW(win.viewer.GetSafeHwnd(), WM_USER + 1001,
+                   reinterpret_cast<WPARAM>(win.viewer.GetDeleteLink().GetSafeHwnd()), 0);
+    ASSERT_NE(nullptr, dlg);
+    EXPECT_NEAR((rcDlg.left + rcDlg.right) / 2, (rcCentre.left + rcCentre.right) / 2, 1);
+    EXPECT_NEAR((rcDlg.top + rcDlg.bottom) / 2, (rcCentre.top + rcCentre.bottom) / 2, 1);
+}
+
 TEST_F(HistoryDelete, ScreenshotOfTheDialog)
 {
     AddPeer(1, 10);

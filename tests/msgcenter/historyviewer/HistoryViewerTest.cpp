@@ -406,15 +406,21 @@ TEST_F(HistoryViewer, EachLinkKindDoesItsOwnThing)
 // program reads as a switch, and never this program's own command line.
 TEST_F(HistoryViewer, LinksFromAMessageNeverRunFilesProgramsOrSwitches)
 {
-    db.AddPeerMsg(1, false, Ktf(L"see file://C:/Windows/win.ini and \\\\server\\share\\x.exe"), L"Text/Ktf");
+    // Addresses whose text is not what would open (a character that takes no room, one that
+    // turns the text round) and a mail that would attach a file of the user's.
+    db.AddPeerMsg(1, false,
+                  Ktf(L"see file://C:/Windows/win.ini and \\\\server\\share\\x.exe or http://goo\x200Bgle.com/x"
+                      L" or https://example.com/\x202Egpj.exe or mailto:it@example.com?attach=C:\\key.pem"),
+                  L"Text/Ktf");
     OpenPeer();
     const CString text = win.Text();
-    for (const wchar_t* link : {L"file://C:/Windows/win.ini", L"\\\\server\\share\\x.exe"}) {
+    for (const wchar_t* link : {L"file://C:/Windows/win.ini", L"\\\\server\\share\\x.exe", L"http://goo\x200Bgle.com/x",
+                                L"https://example.com/\x202Egpj.exe", L"mailto:it@example.com?attach=C:\\key.pem"}) {
         const long at = text.Find(link);
         ASSERT_GE(at, 0);
         win.ClickLink(at, at + static_cast<long>(wcslen(link)));
     }
-    EXPECT_TRUE(ShellCalls().empty()) << "a file or a network path is never opened from a link";
+    EXPECT_TRUE(ShellCalls().empty()) << "a file, a network path or a disguised address is never opened from a link";
 
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -428,6 +434,11 @@ TEST_F(HistoryViewer, LinksFromAMessageNeverRunFilesProgramsOrSwitches)
     } cases[] = {
         {helper.c_str(), L"/UnregServer", nullptr},
         {helper.c_str(), L"-uninstall", nullptr},
+        {helper.c_str(), L"\x2013uninstall", nullptr},
+        {helper.c_str(), L"\x2212quiet", nullptr},
+        {helper.c_str(), L"@C:\\Users\\Public\\evil.rsp", nullptr},
+        {helper.c_str(), L"+debug", nullptr},
+        {helper.c_str(), L"report\x202Etxt.exe", nullptr},
         {helper.c_str(), L"open \"x\" /quiet", nullptr},
         {helper.c_str(), L"server=evil.example&password=x", L"\"server=evil.example&password=x\""},
         {self, L"server=evil.example&password=x", nullptr},
@@ -489,4 +500,48 @@ TEST_F(HistoryViewer, ScreenshotOfAHistoryWithLinks)
     EXPECT_GT(dark(), 200);
     EXPECT_GT(blue(), 20);
     EXPECT_GT(green(), 20);
+}
+
+// A discussion's entries sent in one second read in the order they were stored (how they
+// arrived), whatever their ids.
+TEST_F(HistoryViewer, EntriesOfOneSecondReadInTheOrderTheyArrived)
+{
+    int n = 30;
+    for (const wchar_t* text : {L"first words", L"second words", L"third words"}) {
+        db.AddTalkMsg(n, L"Ann", Ktf(text));
+        db.Exec(L"UPDATE qor_Talk_Msg SET Col_SendDate = '2020-01-01 08:00:00' WHERE Col_ID = " + Q(MsgId(n)));
+        n -= 10;
+    }
+    win.host.orgView = FALSE;
+    win.viewer.OpenTalkHistory(kTalk);
+    const CString text = win.Text();
+    ASSERT_GE(text.Find(L"first words"), 0);
+    EXPECT_LT(text.Find(L"first words"), text.Find(L"second words"));
+    EXPECT_LT(text.Find(L"second words"), text.Find(L"third words"));
+}
+
+// Messages stored while a history is open count in at once: a reader of its newest page sees
+// the new ones (a full page gives way to the next); a reader of an older page keeps it.
+TEST_F(HistoryViewer, StoredMessagesShowOnTheNewestPageAndCountInOnOlderOnes)
+{
+    AddPeerConversation(20);
+    OpenPeer();
+    ASSERT_EQ(1, win.viewer.GetPageCount());
+    db.AddPeerMsg(21, false, Ktf(L"peer message 21"));
+    win.viewer.ShowStoredMessages();
+    EXPECT_EQ(2, win.viewer.GetPageCount());
+    EXPECT_EQ(2, win.viewer.GetPage());
+    EXPECT_NE(-1, win.Text().Find(L"peer message 21"));
+    EXPECT_EQ(CString(L"/ 2"), win.ItemText(IDC_HISTORY_PAGE_COUNT));
+    EXPECT_TRUE(win.Enabled(IDC_HISTORY_PREV_PAGE));
+
+    win.Click(IDC_HISTORY_FIRST_PAGE);
+    for (int i = 22; i <= 41; ++i)
+        db.AddPeerMsg(i, i % 2 == 0, Ktf(L"more"));
+    win.viewer.ShowStoredMessages();
+    EXPECT_EQ(3, win.viewer.GetPageCount());
+    EXPECT_EQ(1, win.viewer.GetPage());
+    EXPECT_NE(-1, win.Text().Find(L"peer message 1\r"));
+    EXPECT_EQ(CString(L"/ 3"), win.ItemText(IDC_HISTORY_PAGE_COUNT));
+    EXPECT_TRUE(win.Enabled(IDC_HISTORY_LAST_PAGE));
 }

@@ -131,6 +131,42 @@ TEST_F(MsgManagerTest, TreeHoldsTheFixedRootsAndTheListedDiscussions)
     EXPECT_EQ(2u, Children(Folders().GetTalkRoot()).size());
 }
 
+// The main window tells of each stored message; the centre takes a burst once it has passed:
+// the list shown counts the new messages in, keeping the node and what it shows, and a stored
+// discussion gets its node under the discussion root, the others staying as they were.
+TEST_F(MsgManagerTest, StoredMessagesShowInTheOpenListAndATalkInTheTree)
+{
+    m_db.AddMessage(L"r1", 1, 0, L"", L"bob", L"Bob", L"ann");
+    m_dlg->OpenWithRequest(L"CONTACT_UNREAD");
+    Tree().SelectItem(Folders().GetReceivedRoot());
+    testsupport::PumpMessages();
+    CQorMsgTitleDlg* pTitles = m_dlg->GetBasePane()->GetTitlePane();
+    ASSERT_EQ(1, pTitles->GetTotal());
+
+    m_db.AddMessage(L"r2", 1, 0, L"", L"bob", L"Bob", L"ann");
+    m_db.AddMessage(L"r3", 1, 0, L"", L"cat", L"Cat", L"ann");
+    m_db.AddTalk(L"team_9", 2, L"Team");
+    QorDBTest_ClearStatements();
+    IMsgCenter* pCenter = m_dlg;
+    pCenter->ShowStoredMessages();
+    pCenter->ShowStoredMessages();
+    EXPECT_EQ(1, pTitles->GetTotal()) << "taken after the burst";
+    testsupport::PumpMessages();
+    EXPECT_EQ(3, pTitles->GetTotal());
+    EXPECT_EQ(3, pTitles->GetList().GetItemCount());
+    EXPECT_EQ(CMsgFolderTree::kReceived, SelectedImage());
+    int counts = 0;
+    for (const CString& s : QorDBTest_GetStatements())
+        counts += s.Find(L"SELECT count(*) FROM qor_Msg WHERE Col_MsgFolder = 1") >= 0;
+    EXPECT_EQ(1, counts) << "one look at the list for the burst";
+    EXPECT_EQ((std::vector<CString>{L"Project", L"Lunch", L"Team"}), Children(Folders().GetTalkRoot()));
+    HTREEITEM hTeam = Tree().GetNextSiblingItem(Tree().GetNextSiblingItem(Tree().GetChildItem(Folders().GetTalkRoot())));
+    EXPECT_EQ(CString(L"team_9"), Folders().TalkIdAt(Tree().GetItemData(hTeam)));
+    pCenter->ShowStoredMessages();
+    testsupport::PumpMessages();
+    EXPECT_EQ(3u, Children(Folders().GetTalkRoot()).size()) << "a node once";
+}
+
 TEST_F(MsgManagerTest, UnreadRequestShowsTheFolderViewOnTheUnreadNode)
 {
     m_dlg->OpenWithRequest(L"CONTACT_UNREAD");

@@ -13,6 +13,7 @@
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "framework/CRichEditCtrl.h"
+#include "framework/FormatString.h"
 #include "platform/QorDB/CYqConnect.h"
 #include <gtest/gtest.h>
 #include <richedit.h>
@@ -312,13 +313,60 @@ TEST_F(TitleExportTest, SaveDialogGivesATypedNameWithoutExtensionTheRtfOne)
     EXPECT_FALSE(FileExists(db.Dir() + L"\\kept.rtf.rtf"));
 }
 
+// A write that fails (the disk fills after 64 bytes) leaves no short file; the report says what
+// became of the path: nothing saved there, or the earlier file kept as it was.
 TEST_F(TitleExportTest, FailedWriteIsReportedAndLeavesNoShortFile)
 {
-    pane.SetExportWriteLimit(64); // the disk fills after 64 bytes
-    std::wstring path = ExportAll(20, L"full.rtf");
-    EXPECT_FALSE(FileExists(path));
-    EXPECT_EQ(0, pane.GetLastTaskCount());
-    EXPECT_NE(std::wstring::npos, qorview_test::LastArgs(L"QorMessageBox").find(L"full.rtf"));
+    pane.SetExportWriteLimit(64);
+    db.AddMany(20);
+    ASSERT_TRUE(pane.LoadFolderMsg(1));
+    testsupport::PumpMessages();
+    struct Case { const wchar_t* name; const char* old; UINT text; } cases[] = {
+        {L"full.rtf", nullptr, IDS_EXPORT_WRITE_FAILED},
+        {L"kept.rtf", "the user's older file", IDS_EXPORT_WRITE_FAILED_KEPT},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = db.Dir() + L"\\" + c.name;
+        if (c.old)
+            std::ofstream(path.c_str(), std::ios::binary) << c.old;
+        pane.exportPath = path.c_str();
+        SelectAll();
+        qorview_test::ClearCalls();
+        pane.ExportSelected(1);
+        testsupport::PumpMessages();
+        EXPECT_EQ(0, pane.GetLastTaskCount());
+        if (c.old) {
+            EXPECT_EQ(c.old, ReadFile(path));
+        } else {
+            EXPECT_FALSE(FileExists(path));
+        }
+        CString said;
+        AfxFormatString1(said, c.text, path.c_str());
+        EXPECT_EQ(std::wstring(said), qorview_test::LastArgs(L"QorMessageBox").substr(0, said.GetLength()));
+    }
+}
+
+// The report of an export is a box owned by the window that holds the list (the message centre),
+// in front of it, and the centre waits for it: disabled while the box is up, usable after.
+TEST_F(TitleExportTest, TheReportIsOwnedByTheCentreWhichWaitsForIt)
+{
+    db.AddMany(3);
+    ASSERT_TRUE(pane.LoadFolderMsg(1));
+    testsupport::PumpMessages();
+    pane.exportPath = (db.Dir() + L"\\report.rtf").c_str();
+    SelectAll();
+    {
+        msgcenter_test::MessageBoxWatch watch;
+        pane.ExportSelected(1);
+        testsupport::PumpMessages();
+        ASSERT_EQ(1u, watch.Boxes().size());
+        const msgcenter_test::MessageBoxWatch::Box& box = watch.Boxes()[0];
+        EXPECT_EQ(0, box.text.Find(L"3 messages were exported to "));
+        EXPECT_EQ(host.GetSafeHwnd(), box.owner);
+        EXPECT_FALSE(box.ownerEnabled) << "the centre waits for the box";
+    }
+    EXPECT_TRUE(host.IsWindowEnabled());
+    EXPECT_FALSE(pane.IsLongTaskRunning());
 }
 
 TEST_F(TitleExportTest, ExportBeyondTheRichEditLimitIsRefused)

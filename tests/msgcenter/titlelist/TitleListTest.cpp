@@ -6,12 +6,17 @@
 #include "tests/msgcenter/MsgCenterFixture.h"
 #include "msgcenter/MsgCenterMessages.h"
 #include "msgcenter/titlelist/CQorMsgTitleDlg.h"
+#include "msgcenter/titlelist/CArrivedRows.h"
 #include "msgcenter/titlelist/CTitleListQuery.h"
 #include "controls/CWaitingDlg.h"
 #include "platform/QorDB/QorDBTestHooks.h"
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,35 @@ protected:
         strPath = exportPath;
         return !exportPath.IsEmpty();
     }
+};
+
+// A window of the test's own whose one message runs an action: posted before a long task, the
+// action runs when the task looks at the thread's messages.
+class ActionWindow {
+public:
+    explicit ActionWindow(std::function<void()> action) : m_action(std::move(action))
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = &ActionWindow::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KorvelTestAction";
+        ::RegisterClassW(&wc);
+        m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~ActionWindow() { ::DestroyWindow(m_hWnd); }
+    void Post() { ::PostMessageW(m_hWnd, WM_APP, 0, 0); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<ActionWindow*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        if (msg == WM_APP && self)
+            self->m_action();
+        return ::DefWindowProcW(hWnd, msg, wParam, lParam);
+    }
+    std::function<void()> m_action;
+    HWND m_hWnd = nullptr;
 };
 
 class TitleListTest : public ::testing::Test, public ReadingTestBase {
@@ -329,6 +363,87 @@ TEST_F(TitleListTest, SortsByTheClickedColumnAndBack)
     EXPECT_EQ(CString(L"Subject 0039"), Cell(0, 3)) << "an unknown column sorts newest first";
 }
 
+// The reading pane follows the selection through a sort: the message it shows stays selected at
+// its new place, in sight; with no row shown below, the pane stays empty.
+TEST_F(TitleListTest, ASortKeepsTheShownMessageSelectedInSight)
+{
+    ShowReceived(60);
+    Click(5);
+    ASSERT_EQ(CString(L"m0054"), host.shownId);
+    const int shows = host.shows, clears = host.clears;
+    pane.SendMessage(WM_LIST_SORT_COLUMN, 3, 0); // subjects going up: it moves to row 54
+    testsupport::PumpMessages();
+    ASSERT_EQ(1, pane.GetList().GetSelectedCount());
+    const int row = pane.GetList().GetNextItem(-1, LVNI_SELECTED);
+    EXPECT_EQ(54, row);
+    EXPECT_EQ(CString(L"Subject 0054"), Cell(row, 3));
+    EXPECT_EQ(row, pane.GetList().GetNextItem(-1, LVNI_FOCUSED));
+    const int top = pane.GetList().GetTopIndex();
+    EXPECT_TRUE(row >= top && row < top + pane.GetList().GetCountPerPage()) << "in sight";
+    EXPECT_EQ(shows, host.shows);
+    EXPECT_EQ(clears, host.clears);
+
+    // Nothing selected: what the pane showed goes.
+    pane.GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    pane.SendMessage(WM_LIST_SORT_COLUMN, 3, 1);
+    testsupport::PumpMessages();
+    EXPECT_EQ(0, pane.GetList().GetSelectedCount());
+    EXPECT_EQ(clears + 1, host.clears);
+    EXPECT_TRUE(host.shownId.IsEmpty());
+}
+
+TEST(ArrivedRows, EachOldRowMovesDownByTheNewRowsBeforeIt)
+{
+    const struct {
+        std::vector<int> positions;
+        std::vector<int> oldToNew; // old rows 0.. and where they stand now
+    } cases[] = {
+        {{}, {0, 1, 2}},
+        {{0}, {1, 2, 3}},
+        {{3}, {0, 1, 2}},
+        {{0, 1}, {2, 3, 4}},
+        {{1, 3}, {0, 2, 4, 5}},
+        {{4, 0, 4}, {1, 2, 3, 5}}, // any order; a position twice counts once
+    };
+    for (const auto& c : cases) {
+        const CArrivedRows arrived(c.positions);
+        for (size_t i = 0; i < c.oldToNew.size(); ++i)
+            EXPECT_EQ(c.oldToNew[i], arrived.MapOld(static_cast<int>(i))) << i;
+        EXPECT_EQ(-1, arrived.MapOld(-1)) << "no row stays no row";
+    }
+}
+
+// The date and the sender's name show whole in their columns at the list's own font, also when
+// the widths saved by an earlier version are narrower; a column the user made wider stays so.
+TEST_F(TitleListTest, DatesAndNamesShowWholeInTheirColumns)
+{
+    const std::wstring dir = testsupport::TempDir(L"title-widths");
+    CWqListCtrl::SetProfilePath((dir + L"\\profile.ini").c_str());
+    ::WritePrivateProfileStringW(L"LCSeeting", L"NorWidth", L"30,30,50,250,40,300,", (dir + L"\\profile.ini").c_str());
+    StoredMsg m;
+    m.id = L"w1";
+    m.senderName = L"Alice Wong";
+    m.date = L"2026-12-28 23:58:58";
+    db.Add(m);
+    {
+        TestTitleDlg fresh;
+        ASSERT_TRUE(fresh.Create(IDD_MSG_TITLE, &host));
+        fresh.SetOwner(&host);
+        ASSERT_TRUE(fresh.LoadFolderMsg(1));
+        testsupport::PumpMessages();
+        CWqMsgListCtrl& list = fresh.GetList();
+        auto fits = [&](int column, const CString& text) {
+            return list.GetStringWidth(text) + 12 <= list.GetColumnWidth(column);
+        };
+        EXPECT_TRUE(fits(2, L"Alice Wong"));
+        EXPECT_TRUE(fits(4, CQorViewBaseFun::ToDefaultLocalTime(m.date)));
+        EXPECT_EQ(300, list.GetColumnWidth(5)) << "a wider column stays";
+        fresh.DestroyWindow();
+    }
+    CWqListCtrl::SetProfilePath(nullptr);
+    testsupport::RemoveTree(dir);
+}
+
 TEST_F(TitleListTest, SearchCountAndRowsAgree)
 {
     struct Row { const wchar_t* id; const wchar_t* text; const wchar_t* senderName; const wchar_t* date; };
@@ -486,20 +601,50 @@ TEST_F(TitleListTest, SelectAllDeletesRowsNeverShownInOnePass)
     EXPECT_EQ(1, host.clears) << "an empty list clears the content pane";
 }
 
-// A message stored after the list was shown moves every row the list has not read yet: the
-// selection could name other messages by now. A deletion or an export then shows the list afresh
-// (the owner's refresh), says why, and does nothing.
-TEST_F(TitleListTest, AListTheDatabaseMovedUnderIsShownAfreshBeforeAnyWork)
+// Messages stored after the list was shown take their places before a deletion or an export
+// reads the selection: the work goes ahead on the messages the user selected, never on one that
+// arrived meanwhile, and no "shown afresh" note stops it.
+TEST_F(TitleListTest, MessagesStoredSinceTheListWasShownTakeTheirPlacesBeforeAnyWork)
 {
     ShowReceived(40);
     pane.GetList().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-    StoredMsg arrived;
-    arrived.id = L"new";
-    arrived.date = L"2026-02-01 10:00:00";
-    db.Add(arrived);
+    pane.exportPath = (db.Dir() + L"\\arrived.rtf").c_str();
+    const wchar_t* arrivals[][2] = {{L"newest", L"2026-02-01 10:00:00"}, {L"oldest", L"2025-12-01 10:00:00"}};
+    for (int task = 0; task < 2; ++task) {
+        SCOPED_TRACE(task == 0 ? "export" : "delete");
+        StoredMsg arrived;
+        arrived.id = arrivals[task][0];
+        arrived.date = arrivals[task][1];
+        db.Add(arrived);
+        qorview_test::ClearCalls();
+        if (task == 0)
+            pane.ExportSelected(1);
+        else
+            EXPECT_TRUE(pane.DeleteSelected(false));
+        testsupport::PumpMessages();
+        EXPECT_EQ(40, pane.GetLastTaskCount());
+        EXPECT_EQ(task == 0 ? 1 : 0, qorview_test::CountCalls(L"QorMessageBox")) << "the export's report alone";
+        EXPECT_FALSE(pane.IsLongTaskRunning());
+    }
+    EXPECT_EQ(0, host.refreshes);
+    EXPECT_EQ(2, db.Count(L"SELECT count(*) FROM qor_Msg"));
+    EXPECT_TRUE(db.Exists(L"newest"));
+    EXPECT_TRUE(db.Exists(L"oldest"));
+    EXPECT_EQ(2, pane.GetTotal());
+}
+
+// A list that lost rows elsewhere since it was shown (or whose rows moved otherwise) cannot say
+// which messages its selection meant: a deletion or an export then shows the list afresh (the
+// owner's refresh), says why, and does nothing.
+TEST_F(TitleListTest, AListTheDatabaseMovedUnderIsShownAfreshBeforeAnyWork)
+{
+    ShowReceived(40);
     pane.exportPath = (db.Dir() + L"\\moved.rtf").c_str();
     for (int task = 0; task < 2; ++task) {
         SCOPED_TRACE(task == 0 ? "delete" : "export");
+        pane.GetList().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        ASSERT_TRUE(db.Connect()->Execute(task == 0 ? L"DELETE FROM qor_Msg WHERE Col_ID = 'm0010'"
+                                                    : L"DELETE FROM qor_Msg WHERE Col_ID = 'm0020'"));
         qorview_test::ClearCalls();
         const int refreshes = host.refreshes;
         if (task == 0)
@@ -513,10 +658,133 @@ TEST_F(TitleListTest, AListTheDatabaseMovedUnderIsShownAfreshBeforeAnyWork)
         EXPECT_FALSE(pane.IsLongTaskRunning());
         EXPECT_EQ(0, pane.GetLastTaskCount());
     }
-    EXPECT_EQ(41, db.Count(L"SELECT count(*) FROM qor_Msg"));
+    EXPECT_EQ(38, db.Count(L"SELECT count(*) FROM qor_Msg"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((db.Dir() + L"\\moved.rtf").c_str()));
+    EXPECT_EQ(38, pane.GetTotal()) << "and it is shown as it is now";
 }
 
+// Read states that change in a list sorted by them may move any row: the selection starts again
+// rather than name other messages; in another order it stays.
+TEST_F(TitleListTest, ReadStatesChangedInAListSortedByThemStartTheSelectionAgain)
+{
+    ShowReceived(5);
+    for (int column : {4, 0}) {
+        SCOPED_TRACE(column);
+        pane.SendMessage(WM_LIST_SORT_COLUMN, static_cast<WPARAM>(column), 0);
+        testsupport::PumpMessages();
+        Select(2);
+        ASSERT_TRUE(db.Connect()->Execute(L"UPDATE qor_Msg SET Col_ReadState = 1 - Col_ReadState WHERE Col_ID = 'm0000'"));
+        ASSERT_TRUE(pane.RefreshRows(true));
+        EXPECT_EQ(column == 0 ? 0u : 1u, pane.GetList().GetSelectedCount());
+    }
+}
+
+// Messages stored while a view is open take the places a fresh view would give them, in every
+// order (a sender without a name, NULL, among them); the selected rows, the focused one and the
+// row at the top of a scrolled list stay on their messages, and the reading pane is not shown
+// anything anew for it.
+TEST_F(TitleListTest, StoredMessagesTakeTheirPlacesAndTheSelectionStaysOnItsMessages)
+{
+    db.Connect()->BeginTrans();
+    for (int i = 0; i < 60; ++i) {
+        StoredMsg m;
+        m.id.Format(L"m%04d", i);
+        m.subject.Format(L"Subject %04d", i);
+        m.senderName = i % 3 == 0 ? L"Ann" : i % 3 == 1 ? L"Bob" : L"Cat";
+        m.readState = i % 2 ? 2 : 0;
+        m.date.Format(L"2026-01-01 %02d:%02d:00", i / 60, i % 60);
+        db.Add(m);
+    }
+    db.Connect()->CommitTrans();
+    const struct {
+        int column;
+        int descending;
+    } orders[] = {{-1, 0}, {2, 0}, {2, 1}, {4, 0}, {0, 1}};
+    int n = 0;
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.column * 10 + order.descending);
+        ASSERT_TRUE(pane.LoadFolderMsg(1));
+        pane.SendMessage(WM_LIST_SORT_COLUMN, static_cast<WPARAM>(order.column), order.descending);
+        testsupport::PumpMessages();
+        pane.GetList().EnsureVisible(pane.GetTotal() - 1, FALSE);
+        testsupport::PumpMessages();
+        const int top = pane.GetList().GetTopIndex();
+        ASSERT_GT(top, 0) << "the list is scrolled";
+        Select(top + 1);
+        Select(top + 3, true);
+        Select(2);
+        const std::set<std::wstring> selected = {Cell(top + 1, 3).GetString(), Cell(top + 3, 3).GetString(),
+                                                 Cell(2, 3).GetString()};
+        const CString focused = Cell(top + 3, 3), atTop = Cell(top, 3);
+        const int shows = host.shows;
+        // Three arrivals: the newest, one in the middle, the oldest; one with no sender name.
+        for (const wchar_t* date : {L"2026-02-01 00:00:00", L"2026-01-01 00:30:30", L"2025-12-01 00:00:00"}) {
+            StoredMsg m;
+            m.id.Format(L"a%02d", n);
+            m.subject.Format(L"Arrival %02d", n++);
+            m.senderName = n % 3 == 0 ? L"Bea" : L"Zed";
+            m.date = date;
+            db.Add(m);
+        }
+        ASSERT_TRUE(db.Connect()->Execute(L"UPDATE qor_Msg SET Col_SenderName = NULL WHERE Col_ID = 'a00'"));
+        ASSERT_TRUE(pane.RefreshRows());
+        testsupport::PumpMessages();
+
+        std::vector<CString> expected;
+        {
+            CYqRecordset rs;
+            ASSERT_TRUE(rs.Open(L"SELECT qor_Msg.Col_Subject FROM qor_Msg WHERE Col_MsgFolder = 1" +
+                                    CTitleListQuery::OrderBy(order.column, order.descending > 0),
+                                db.Connect()));
+            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+                CString subject;
+                rs.GetValue(0, subject);
+                expected.push_back(subject);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(expected.size()), pane.GetTotal());
+        ASSERT_EQ(pane.GetTotal(), pane.GetList().GetItemCount());
+        std::set<std::wstring> nowSelected;
+        for (int i = 0; i < pane.GetTotal(); ++i) {
+            EXPECT_EQ(expected[static_cast<size_t>(i)], Cell(i, 3)) << i;
+            if (pane.GetList().GetItemState(i, LVIS_SELECTED))
+                nowSelected.insert(Cell(i, 3).GetString());
+        }
+        EXPECT_EQ(selected, nowSelected);
+        EXPECT_EQ(focused, Cell(pane.GetList().GetNextItem(-1, LVNI_FOCUSED), 3));
+        EXPECT_EQ(atTop, Cell(pane.GetList().GetTopIndex(), 3)) << "the rows in sight stay in sight";
+        EXPECT_EQ(shows, host.shows) << "the reading pane is left as it is";
+        EXPECT_TRUE(pane.IsViewCurrent());
+    }
+}
+
+// A message stored while an export runs (the export looks at the thread's messages as it works)
+// is not placed under it: the list takes it once the export has ended, the selection staying on
+// the exported messages.
+TEST_F(TitleListTest, AMessageStoredDuringALongTaskShowsAtItsEnd)
+{
+    ShowReceived(30);
+    pane.GetList().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    pane.exportPath = (db.Dir() + L"\\during.rtf").c_str();
+    bool refreshed = true;
+    ActionWindow arrival([&] {
+        StoredMsg late;
+        late.id = L"late";
+        late.subject = L"Late";
+        late.date = L"2026-02-01 10:00:00";
+        db.Add(late);
+        refreshed = pane.RefreshRows();
+    });
+    arrival.Post();
+    pane.ExportSelected(1);
+    testsupport::PumpMessages();
+    EXPECT_FALSE(refreshed) << "the news came while the export ran";
+    EXPECT_EQ(30, pane.GetLastTaskCount());
+    EXPECT_EQ(31, pane.GetTotal());
+    EXPECT_EQ(CString(L"Late"), Cell(0, 3));
+    EXPECT_EQ(0u, pane.GetList().GetItemState(0, LVIS_SELECTED));
+    EXPECT_EQ(30, pane.GetList().GetSelectedCount());
+}
 TEST_F(TitleListTest, CancelDuringTheWalkDeletesNothing)
 {
     ShowReceived(300);
