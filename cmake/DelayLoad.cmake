@@ -77,7 +77,9 @@ korvel_delay_load(comdlg32 COMDLG32.DLL GetOpenFileNameW GetSaveFileNameW PrintD
 korvel_delay_load(winspool WINSPOOL.DRV EnumPrintersW)
 korvel_delay_load(winmm WINMM.DLL PlaySoundW)
 korvel_delay_load(wininet WININET.DLL InternetOpenW InternetConnectW InternetCrackUrlW InternetSetOptionW
-                  InternetReadFile InternetCloseHandle HttpOpenRequestW HttpSendRequestW HttpQueryInfoW)
+                  InternetQueryOptionW InternetReadFile InternetQueryDataAvailable InternetWriteFile InternetCloseHandle
+                  HttpOpenRequestW HttpAddRequestHeadersW HttpSendRequestW HttpSendRequestExW HttpEndRequestW
+                  HttpQueryInfoW)
 korvel_delay_load(crypt32 CRYPT32.dll CryptBinaryToStringA CryptProtectData CryptUnprotectData
                   CertGetCertificateChain CertVerifyCertificateChainPolicy CertFreeCertificateChain
                   CertFreeCertificateContext CertNameToStrW)

@@ -6,6 +6,7 @@
 #include "framework/CUIntArray.h"
 #include "framework/FormatString.h"
 #include "platform/QorView/AttachItem.h"
+#include "msgcenter/content/CAttachTransfer.h"
 #include "msgcenter/content/CDownloadAttachProcessDlg.h"
 #include "msgcenter/historyviewer/CHistoryStore.h"
 #include "msgcenter/content/IAttachmentsPane.h"
@@ -363,10 +364,19 @@ bool CContentAttachments::TransferBodyFile(const CString& strMsgID, CString strF
     const char* body = rs.IsEOF() ? "" : rs.GetChunkAsciiChar(0);
     CKTFMgr ktf;
     ktf.Parse(CString(CQorStrUtils::UTF8ToString(body).GetString()), false);
+    // The file of the row: the last File item of its name. A body whose items name no such file
+    // gives its last one.
     const CKTFFile* file = nullptr;
-    for (const CKTFItem* item : ktf.items)
-        if (item->kind == 3)
-            file = static_cast<const CKTFFile*>(item);
+    const CKTFFile* named = nullptr;
+    for (const CKTFItem* item : ktf.items) {
+        if (item->kind != 3)
+            continue;
+        file = static_cast<const CKTFFile*>(item);
+        if (file->name.CompareNoCase(strFileName) == 0)
+            named = file;
+    }
+    if (named)
+        file = named;
     rs.Close();
     if (!file || file->text.IsEmpty() || (file->type != 1 && file->type != 2))
         return false;
@@ -404,10 +414,12 @@ bool CContentAttachments::TransferBodyFile(const CString& strMsgID, CString strF
     if (result == IDOK)
         return true;
     if (result == IDCANCEL) {
-        // Only the transfer's own partial file goes: the target may be a file that was there
-        // before (the user agreed to replace it, and it never was), or the finished download.
+        // The cancelled transfer's partial file goes with it: the transfer removes it through the
+        // handle it wrote it with, and the poll waits for that. Nothing at the target's name is
+        // removed by name, which may by then be someone else's file (the user's own, or a later
+        // transfer's).
         m_bDeletePending = 1;
-        m_strDeletePath = target + FILECLIENT_PARTIAL_SUFFIX;
+        m_deleteQuery = m_queryId;
         m_nDeleteKind = m_nTransferKind;
     }
     return false;
@@ -421,7 +433,7 @@ void CContentAttachments::StartDownloadPoll()
 
 void CContentAttachments::CancelAttachTransfer()
 {
-    GUID guid = Utilities::StrToGuid(m_strTransferGuid);
+    const GUID guid = Utilities::TransferGuid(m_strTransferGuid);
     CQorViewMgr::Instance()->CancelDownload(&m_queryId, m_pPane->GetPaneWnd()->GetSafeHwnd(), guid, m_nTransferKind, 0);
 }
 
@@ -440,12 +452,8 @@ bool CContentAttachments::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent != kPollTimer)
         return false;
     if (m_bDeletePending) {
-        BOOL removed = TRUE;
-        if (m_nDeleteKind == 1)
-            removed = ::DeleteFileW(m_strDeletePath);
-        else if (m_nDeleteKind == 2)
-            removed = ::RemoveDirectoryW(m_strDeletePath);
-        if (removed || ::GetFileAttributesW(m_strDeletePath) == INVALID_FILE_ATTRIBUTES)
+        // Done once the cancelled transfer has ended (and removed its partial file with it).
+        if (m_nDeleteKind != 1 || CAttachTransfer::HasEnded(m_deleteQuery))
             m_bDeletePending = 0;
         return true;
     }
@@ -455,9 +463,11 @@ bool CContentAttachments::OnTimer(UINT_PTR nIDEvent)
     if (m_nTransferKind == 1) {
         FiileItem_Info* info = AllocFileItem_Info();
         if (info) {
+            // The size the server announced is the truth; the size the message told stands in
+            // while the server has not said.
             if (pMgr->GetDownloadFileInfo(&m_queryId, info) != -1 && info->nState == FILEITEM_STATE_RUNNING &&
                 m_pProgressDlg)
-                m_pProgressDlg->UpdateProgress(info->llBytesDone, m_llTotalSize);
+                m_pProgressDlg->UpdateProgress(info->llBytesDone, info->llFileSize > 0 ? info->llFileSize : m_llTotalSize);
             FreeFileItem_Info(info);
         }
     } else if (m_nTransferKind == 2) {
@@ -520,8 +530,9 @@ void CContentAttachments::OnFileClientNotify(int nCode, void* pRecord)
         return;
     }
     // Only this pane's transfer moves its progress dialog; another window's event is not ours.
-    GUID mine = Utilities::StrToGuid(m_strTransferGuid);
-    bool ours = m_bTransferRunning && Utilities::GuidToStr(mine) == guidText;
+    // A transfer names its message by a GUID, which a message of another client's id is not.
+    const bool ours = m_bTransferRunning && Utilities::GuidToStr(Utilities::TransferGuid(m_strTransferGuid)) == guidText;
+    const CString msgId = ours ? m_strTransferGuid : guidText;
 
     if (nCode == FCN_FILE_FAILED || nCode == FCN_FOLDER_FAILED) {
         if (ours)
@@ -535,10 +546,8 @@ void CContentAttachments::OnFileClientNotify(int nCode, void* pRecord)
         // The path is recorded under the attachment lock; the question comes after it is let
         // go, so a box waiting for the user never holds the lock.
         CWqCriticalSection::Owner lock(CQorViewMgr::Instance()->m_csAttach);
-        CHistoryStore::SetAttachLocalPath(true, guidText, name, localPath);
-        int row = FindRow(guidText, name);
-        if (row < 0 && ours)
-            row = FindRow(m_strTransferGuid, name);
+        CHistoryStore::SetAttachLocalPath(true, msgId, name, localPath);
+        const int row = FindRow(msgId, name);
         if (row >= 0)
             m_pPane->GetAttachList().SetAttachLocalPath(row, localPath);
     }

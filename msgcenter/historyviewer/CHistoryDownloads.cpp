@@ -2,6 +2,7 @@
 #include "common/CSafeFileName.h"
 #include "common/CShellRun.h"
 #include "framework/FormatString.h"
+#include "msgcenter/content/CAttachTransfer.h"
 #include "msgcenter/content/CDownloadAttachProcessDlg.h"
 #include "msgcenter/historyviewer/CHistoryRenderer.h"
 #include "msgcenter/historyviewer/CHistoryStore.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// A partial target that cannot be removed is tried again on later ticks, but not for ever.
+// A cancelled transfer that has not ended yet is waited for on later ticks, but not for ever.
 const int kDeleteTries = 60;
 
 bool Exists(const CString& path)
@@ -34,10 +35,10 @@ CString LoadText(UINT id)
     return text;
 }
 
+// A transfer names its message by a GUID, which a message of another client's id is not.
 bool SameGuid(const GUID& guid, const CString& strMsgId)
 {
-    GUID pending;
-    return !strMsgId.IsEmpty() && Utilities::StrToGuid(strMsgId, pending) && ::IsEqualGUID(guid, pending);
+    return !strMsgId.IsEmpty() && ::IsEqualGUID(guid, Utilities::TransferGuid(strMsgId));
 }
 
 } // namespace
@@ -136,7 +137,7 @@ void CHistoryDownloads::StartPollTimer()
 
 void CHistoryDownloads::Cancel()
 {
-    CQorViewMgr::Instance()->CancelDownload(&m_queryId, m_viewer.GetSafeHwnd(), Utilities::StrToGuid(m_downloadMsgId),
+    CQorViewMgr::Instance()->CancelDownload(&m_queryId, m_viewer.GetSafeHwnd(), Utilities::TransferGuid(m_downloadMsgId),
                                             m_downloadKind, 0);
 }
 
@@ -145,16 +146,10 @@ bool CHistoryDownloads::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent != m_pollTimer || m_pollTimer == 0)
         return false;
     if (m_deletePending) {
-        if (m_complete || m_downloadPath.IsEmpty() || ++m_deleteTries > kDeleteTries) {
-            m_deletePending = false;
-            return true;
-        }
-        // Only the transfer's own partial file: the target itself was never the transfer's
-        // unless it completed, and a completed transfer keeps its file.
-        const CString part = m_downloadPath + FILECLIENT_PARTIAL_SUFFIX;
-        BOOL removed = m_downloadKind == 1 ? ::DeleteFileW(part) : m_downloadKind == 2 ? ::RemoveDirectoryW(part) : TRUE;
-        DWORD error = removed ? 0 : ::GetLastError();
-        if (removed || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        // The cancelled transfer removes its own partial file, through the handle it wrote it
+        // with: nothing at that name is the viewer's to remove (it may be the user's own file, or a
+        // later transfer's). The poll waits for that transfer's end, but not for ever.
+        if (m_complete || m_downloadKind != 1 || ++m_deleteTries > kDeleteTries || CAttachTransfer::HasEnded(m_queryId))
             m_deletePending = false;
         return true;
     }

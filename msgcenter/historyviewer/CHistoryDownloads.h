@@ -4,8 +4,8 @@
 // message's body by its place and name) is fetched through the view library into its stored
 // path, or into the save folder when none is stored, while the progress dialog runs modally.
 // The download counts as complete only when the transfer reports its end; then its path is
-// stored (it names a file that exists) and the user may open it. A cancelled transfer's partial
-// file is removed on the next poll tick; the target itself never is.
+// stored (it names a file that exists) and the user may open it. A cancelled transfer removes its
+// own partial file; the poll waits for that, and the viewer removes no file by its name.
 #include "framework/CString.h"
 #include "platform/QorView/CFileQueryID.h"
 #include <memory>

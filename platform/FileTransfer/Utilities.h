@@ -11,6 +11,9 @@ public:
     static GUID StrToGuid(LPCWSTR pszText);
     // False (and guid = GUID_NULL) for a text that is no GUID.
     static bool StrToGuid(LPCWSTR pszText, GUID& guid);
+    // The transfer GUID of a message id: the GUID the text is, else one named by the text (the
+    // same for the same text), since a message from another client may have an id of any form.
+    static GUID TransferGuid(LPCWSTR pszMsgId);
 
 private:
     Utilities() = delete;

@@ -63,10 +63,6 @@ void ClearHttpReply();
 // The folder chooser: the next answers of GetSelectedFolder (empty text = cancelled).
 void SetSelectedFolder(const std::wstring& folder);
 
-// The attachment server of the library's own downloads ("host:port"; default the signed-in
-// server's web host): GET /file/<message id>%2F<file name>.
-void SetAttachServer(const std::wstring& host);
-
 // The recent contacts GetRecentContacts answers ("id,name;id,name") in place of the library's own
 // (those the user exchanged messages with); an empty text goes back to those.
 void SetRecentContacts(const std::wstring& text);

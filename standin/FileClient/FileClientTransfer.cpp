@@ -1,17 +1,21 @@
-// The file-transfer client's downloads: one worker thread per transfer, a plain HTTP/1.0 GET over
-// WinSock. Reads wait in short select() slices so that a cancel is seen within a fraction of a
-// second without closing a socket under a blocked call.
+// The file-transfer client's transfers. A download's worker thread owns its partial file; a
+// reader thread of its own runs the HTTP exchange (CHttpExchange, which may block for as long as
+// the server is silent) and hands the worker the answer piece by piece, so that the worker sees a
+// cancel at once: it then lets the reader go (it ends by itself once its exchange returns) and
+// removes its partial file through its handle.
 #include "platform/FileClient/FileClientTransfer.h"
+#include "common/CModuleThread.h"
 #include "platform/FileClient/FileClientApi.h"
-#include <winsock2.h>
-#include <ws2tcpip.h>
+#include "standin/FileClient/CHttpExchange.h"
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,7 +32,7 @@ struct Transfer {
     int state = FILEITEM_STATE_WAITING;
     LONGLONG done = 0;
     LONGLONG size = 0;
-    DWORD error = 0;
+    DWORD result = FCR_OK;
     std::atomic<bool> cancel{false};
 };
 
@@ -42,47 +46,32 @@ const size_t kKeepEnded = 16;
 DWORD g_nextId = 1;
 std::atomic<int> g_running(0);
 
-// A server that neither sends nor closes for this long has failed the transfer.
-const int kIdleLimitMs = 30000;
-const int kSliceMs = 100;
+// How often a waiting worker looks at its cancel flag, the size of one piece of a file, and how
+// much of an answer may wait for a slow disk before the reader holds back.
+const std::chrono::milliseconds kSlice(100);
+const DWORD kPiece = 64 * 1024;
+const size_t kMaxQueued = 4 * 1024 * 1024;
 
-bool ParseUrl(const std::wstring& url, std::string& host, std::string& port, std::string& path)
+FileClientResult ResultOf(CHttpExchange::Result result)
 {
-    const std::wstring scheme = L"http://";
-    if (url.compare(0, scheme.size(), scheme) != 0)
-        return false;
-    std::wstring rest = url.substr(scheme.size());
-    size_t slash = rest.find(L'/');
-    std::wstring authority = slash == std::wstring::npos ? rest : rest.substr(0, slash);
-    std::wstring wpath = slash == std::wstring::npos ? L"/" : rest.substr(slash);
-    if (authority.empty())
-        return false;
-    size_t colon = authority.rfind(L':');
-    std::wstring whost = colon == std::wstring::npos ? authority : authority.substr(0, colon);
-    std::wstring wport = colon == std::wstring::npos ? L"80" : authority.substr(colon + 1);
-    if (whost.empty() || wport.empty())
-        return false;
-    for (wchar_t c : wport)
-        if (c < L'0' || c > L'9')
-            return false;
-    // The path is sent as it is: callers percent-encode what is not plain ASCII.
-    for (wchar_t c : wpath)
-        if (c < 0x21 || c > 0x7E)
-            return false;
-    host.assign(whost.begin(), whost.end());
-    port.assign(wport.begin(), wport.end());
-    path.assign(wpath.begin(), wpath.end());
-    for (wchar_t c : whost)
-        if (c > 0x7E)
-            return false;
-    return true;
+    switch (result) {
+    case CHttpExchange::HTTP_OK: return FCR_OK;
+    case CHttpExchange::HTTP_BAD_ADDRESS: return FCR_BAD_ADDRESS;
+    case CHttpExchange::HTTP_REDIRECT_REFUSED: return FCR_REDIRECT_REFUSED;
+    case CHttpExchange::HTTP_CERT_UNTRUSTED: return FCR_CERT_UNTRUSTED;
+    case CHttpExchange::HTTP_CERT_WRONG_NAME: return FCR_CERT_WRONG_NAME;
+    case CHttpExchange::HTTP_CERT_EXPIRED: return FCR_CERT_EXPIRED;
+    case CHttpExchange::HTTP_CERT_INVALID: return FCR_CERT_INVALID;
+    case CHttpExchange::HTTP_STATUS: return FCR_HTTP_STATUS;
+    default: return FCR_UNREACHABLE;
+    }
 }
 
-void SetState(Transfer& t, int state, DWORD error = 0)
+void SetState(Transfer& t, int state, DWORD result = FCR_OK)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     t.state = state;
-    t.error = error;
+    t.result = result;
 }
 
 // Copies a transfer into a record; the caller holds g_lock.
@@ -92,7 +81,7 @@ void Fill(const Transfer& t, FiileItem_Info& info)
     info.strFileName = t.fileName.c_str();
     info.nTransType = t.transType;
     info.nState = t.state;
-    info.dwErrorCode = t.error;
+    info.dwErrorCode = t.result;
     info.llFileSize = t.size;
     info.llBytesDone = t.done;
     info.guidTransfer = t.guid;
@@ -118,132 +107,141 @@ void Notify(Transfer& t, int code)
     FreeFileItem_Info(info);
 }
 
-// Waits until the socket can be read, a slice at a time; false on cancel or when the server has
-// been silent too long.
-bool WaitReadable(SOCKET s, Transfer& t)
+// What a download's reader hands its worker: the head of the answer, then its body.
+struct Pipe {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool headed = false;
+    CHttpExchange::Result result = CHttpExchange::HTTP_OK;
+    LONGLONG length = -1;
+    std::deque<std::string> pieces;
+    size_t queued = 0;
+    bool ended = false;     // the body is whole, or the exchange broke (broken)
+    bool broken = false;
+    bool abandoned = false; // the worker has gone: nothing more is wanted
+};
+
+// The reader's thread: the exchange, and its answer into the pipe.
+void ReadInto(const std::shared_ptr<Pipe>& pipe, const std::wstring& url)
 {
-    for (int waited = 0; waited < kIdleLimitMs; waited += kSliceMs) {
+    CHttpExchange http;
+    const CHttpExchange::Result result = http.Get(url);
+    {
+        std::lock_guard<std::mutex> guard(pipe->lock);
+        pipe->headed = true;
+        pipe->result = result;
+        pipe->length = result == CHttpExchange::HTTP_OK ? http.ContentLength() : -1;
+        pipe->changed.notify_all();
+        if (result != CHttpExchange::HTTP_OK || pipe->abandoned)
+            return;
+    }
+    std::vector<char> buffer(kPiece);
+    for (;;) {
+        const int n = http.Read(buffer.data(), kPiece);
+        std::unique_lock<std::mutex> guard(pipe->lock);
+        if (n <= 0 || pipe->abandoned) {
+            pipe->ended = true;
+            pipe->broken = n < 0;
+            pipe->changed.notify_all();
+            return;
+        }
+        pipe->changed.wait(guard, [&] { return pipe->abandoned || pipe->queued < kMaxQueued; });
+        if (pipe->abandoned)
+            return;
+        pipe->pieces.emplace_back(buffer.data(), static_cast<size_t>(n));
+        pipe->queued += static_cast<size_t>(n);
+        pipe->changed.notify_all();
+    }
+}
+
+// Runs the transfer into the open partial file; FCR_OK when the whole body is in it.
+FileClientResult Download(Transfer& t, HANDLE file)
+{
+    auto pipe = std::make_shared<Pipe>();
+    const std::wstring url = t.url;
+    if (!CModuleThread::Start([pipe, url] { ReadInto(pipe, url); }))
+        return FCR_UNREACHABLE;
+    // However the worker leaves, the reader is let go.
+    struct LetGo {
+        Pipe& pipe;
+        ~LetGo()
+        {
+            std::lock_guard<std::mutex> guard(pipe.lock);
+            pipe.abandoned = true;
+            pipe.changed.notify_all();
+        }
+    } letGo{*pipe};
+
+    std::unique_lock<std::mutex> guard(pipe->lock);
+    while (!pipe->headed) {
         if (t.cancel)
-            return false;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(s, &set);
-        timeval tv = {0, kSliceMs * 1000};
-        int r = ::select(0, &set, nullptr, nullptr, &tv);
-        if (r > 0)
-            return true;
-        if (r < 0)
-            return false;
+            return FCR_CANCELLED;
+        pipe->changed.wait_for(guard, kSlice);
     }
-    return false;
-}
-
-SOCKET Connect(const std::string& host, const std::string& port)
-{
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0)
-        return INVALID_SOCKET;
-    SOCKET s = INVALID_SOCKET;
-    for (addrinfo* a = found; a; a = a->ai_next) {
-        s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s == INVALID_SOCKET)
-            continue;
-        if (::connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0)
-            break;
-        ::closesocket(s);
-        s = INVALID_SOCKET;
-    }
-    ::freeaddrinfo(found);
-    return s;
-}
-
-// Runs the transfer into the open partial file; true when the whole body is in it.
-bool Download(Transfer& t, HANDLE file)
-{
-    std::string host, port, path;
-    if (!ParseUrl(t.url, host, port, path))
-        return false;
-    SOCKET s = Connect(host, port);
-    if (s == INVALID_SOCKET)
-        return false;
-    std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + host + ":" + port +
-                          "\r\nConnection: close\r\nUser-Agent: Korvel FileClient\r\n\r\n";
-    bool ok = ::send(s, request.data(), static_cast<int>(request.size()), 0) == static_cast<int>(request.size());
-
-    std::string head;
-    char buffer[16384];
-    size_t headEnd = std::string::npos;
-    while (ok && headEnd == std::string::npos) {
-        if (!WaitReadable(s, t)) {
-            ok = false;
-            break;
-        }
-        int n = ::recv(s, buffer, sizeof(buffer), 0);
-        if (n <= 0 || head.size() > 65536) {
-            ok = false;
-            break;
-        }
-        head.append(buffer, n);
-        headEnd = head.find("\r\n\r\n");
-    }
-    // Only "200" is a file; a 404 or any other answer fails the transfer.
-    LONGLONG announced = -1;
-    if (ok) {
-        size_t sp = head.find(' ');
-        ok = sp != std::string::npos && head.compare(sp + 1, 3, "200") == 0;
-        std::string lower = head.substr(0, headEnd);
-        for (char& c : lower)
-            c = static_cast<char>(::tolower(static_cast<unsigned char>(c)));
-        size_t at = lower.find("\r\ncontent-length:");
-        if (at != std::string::npos)
-            announced = _strtoi64(lower.c_str() + at + 17, nullptr, 10);
-        if (ok && lower.find("\r\ntransfer-encoding:") != std::string::npos)
-            ok = false; // an HTTP/1.0 request gets an identity body; anything else is not ours to read
-    }
-    if (ok) {
-        std::lock_guard<std::mutex> guard(g_lock);
+    if (pipe->result != CHttpExchange::HTTP_OK)
+        return ResultOf(pipe->result);
+    const LONGLONG announced = pipe->length;
+    guard.unlock();
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
         t.size = announced > 0 ? announced : 0;
     }
-    if (ok) {
-        SetState(t, FILEITEM_STATE_RUNNING);
-        Notify(t, FCN_STARTED);
-    }
+    SetState(t, FILEITEM_STATE_RUNNING);
+    Notify(t, FCN_STARTED);
+
     LONGLONG done = 0;
-    auto write = [&](const char* data, size_t length) {
-        DWORD written = 0;
-        if (!::WriteFile(file, data, static_cast<DWORD>(length), &written, nullptr) || written != length)
-            return false;
-        done += static_cast<LONGLONG>(length);
-        std::lock_guard<std::mutex> guard(g_lock);
-        t.done = done;
-        return true;
-    };
-    if (ok && head.size() > headEnd + 4)
-        ok = write(head.data() + headEnd + 4, head.size() - headEnd - 4);
-    bool ended = false;
-    while (ok && !ended) {
-        if (announced >= 0 && done >= announced)
-            break;
-        if (!WaitReadable(s, t)) {
-            ok = false;
-            break;
+    guard.lock();
+    for (;;) {
+        if (t.cancel)
+            return FCR_CANCELLED;
+        if (pipe->pieces.empty()) {
+            if (pipe->ended)
+                break;
+            pipe->changed.wait_for(guard, kSlice);
+            continue;
         }
-        int n = ::recv(s, buffer, sizeof(buffer), 0);
-        if (n < 0)
-            ok = false;
-        else if (n == 0)
-            ended = true;
-        else
-            ok = write(buffer, n);
+        const std::string piece = std::move(pipe->pieces.front());
+        pipe->pieces.pop_front();
+        pipe->queued -= piece.size();
+        pipe->changed.notify_all();
+        guard.unlock();
+        DWORD written = 0;
+        if (!::WriteFile(file, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
+            written != piece.size())
+            return FCR_LOCAL_FILE;
+        done += static_cast<LONGLONG>(piece.size());
+        {
+            std::lock_guard<std::mutex> lock(g_lock);
+            t.done = done;
+        }
+        guard.lock();
     }
-    // A connection that closes before the announced length was dropped, not finished.
-    if (ok && announced >= 0 && done != announced)
-        ok = false;
-    ::closesocket(s);
-    return ok && !t.cancel;
+    // A connection that ends before the announced length was dropped, not finished.
+    if (pipe->broken || (announced >= 0 && done != announced))
+        return FCR_UNREACHABLE;
+    return t.cancel ? FCR_CANCELLED : FCR_OK;
+}
+
+// The complete partial file takes the local path, through its own handle (so it is this file that
+// moves, whatever happened to the name meanwhile); it replaces a file there only when the user
+// agreed to that before the transfer started.
+bool PutInPlace(HANDLE file, const std::wstring& target, bool replace)
+{
+    const size_t bytes = target.size() * sizeof(wchar_t);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + bytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(bytes);
+    memcpy(info->FileName, target.data(), bytes);
+    return ::SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// Removes the partial file through its handle: this file and no other, whatever lies at its name.
+void Discard(HANDLE file)
+{
+    FILE_DISPOSITION_INFO info = {TRUE};
+    ::SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof(info));
 }
 
 // An ended transfer leaves the running ones for the short list of ended ones.
@@ -270,41 +268,33 @@ std::shared_ptr<Transfer> Find(DWORD id)
     return nullptr;
 }
 
-void Run(DWORD id, std::shared_ptr<Transfer> t)
+void Run(DWORD id, const std::shared_ptr<Transfer>& t)
 {
-    WSADATA wsa;
-    bool wsaOk = ::WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
     SetState(*t, FILEITEM_STATE_CONNECTING);
     // The partial file is the transfer's own from the first moment: made new here (a file of that
-    // name that is already there is someone else's, and fails the transfer), it is the only file
-    // a failure or a cancel removes.
+    // name that is already there is someone else's, and fails the transfer).
     const std::wstring part = t->localPath + FILECLIENT_PARTIAL_SUFFIX;
-    HANDLE file = ::CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
-    bool ok = wsaOk && file != INVALID_HANDLE_VALUE && Download(*t, file);
-    if (file != INVALID_HANDLE_VALUE)
+    HANDLE file = ::CreateFileW(part.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    FileClientResult result = file == INVALID_HANDLE_VALUE ? FCR_LOCAL_FILE : Download(*t, file);
+    if (result == FCR_OK && !PutInPlace(file, t->localPath, t->replaceAgreed))
+        result = FCR_LOCAL_FILE;
+    if (file != INVALID_HANDLE_VALUE) {
+        if (result != FCR_OK)
+            Discard(file);
         ::CloseHandle(file);
-    // Only the complete file takes the local path; it replaces what is there only when the user
-    // agreed to that before the transfer started.
-    if (ok && !::MoveFileExW(part.c_str(), t->localPath.c_str(), t->replaceAgreed ? MOVEFILE_REPLACE_EXISTING : 0)) {
-        error = ::GetLastError();
-        ok = false;
     }
-    if (!ok && file != INVALID_HANDLE_VALUE)
-        ::DeleteFileW(part.c_str());
-    if (ok) {
+    if (result == FCR_OK) {
         SetState(*t, FILEITEM_STATE_DONE);
         Notify(*t, FCN_FILE_DONE);
-    } else if (t->cancel) {
-        SetState(*t, FILEITEM_STATE_CANCELLED);
+    } else if (result == FCR_CANCELLED) {
+        SetState(*t, FILEITEM_STATE_CANCELLED, FCR_CANCELLED);
         Notify(*t, FCN_CANCELLED);
     } else {
-        SetState(*t, FILEITEM_STATE_FAILED, error ? error : ::GetLastError());
+        SetState(*t, FILEITEM_STATE_FAILED, result);
         Notify(*t, FCN_FILE_FAILED);
     }
     Forget(id);
-    if (wsaOk)
-        ::WSACleanup();
     --g_running;
 }
 
@@ -315,8 +305,8 @@ DWORD FileClient_StartDownload(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR psz
 {
     if (!pszUrl || !pszLocalPath || !*pszLocalPath)
         return 0;
-    std::string host, port, path;
-    if (!ParseUrl(pszUrl, host, port, path))
+    CHttpAddress address;
+    if (!address.Parse(pszUrl) || !address.IsAllowed())
         return 0;
     auto t = std::make_shared<Transfer>();
     t->url = pszUrl;
@@ -333,9 +323,7 @@ DWORD FileClient_StartDownload(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR psz
         g_transfers[id] = t;
     }
     ++g_running;
-    try {
-        std::thread(Run, id, t).detach();
-    } catch (...) {
+    if (!CModuleThread::Start([id, t] { Run(id, t); })) {
         --g_running;
         std::lock_guard<std::mutex> guard(g_lock);
         g_transfers.erase(id);
@@ -378,4 +366,49 @@ int FileClient_GetKnownTransfers()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     return static_cast<int>(g_transfers.size() + g_ended.size());
+}
+
+FileClientResult FileClient_PutFile(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR pszHeaders, const volatile LONG* pCancel,
+                                    DWORD* pdwHttpStatus)
+{
+    if (pdwHttpStatus)
+        *pdwHttpStatus = 0;
+    if (!pszUrl || !pszLocalPath)
+        return FCR_BAD_ADDRESS;
+    CHttpAddress address;
+    if (!address.Parse(pszUrl) || !address.IsAllowed())
+        return FCR_BAD_ADDRESS;
+    HANDLE file = ::CreateFileW(pszLocalPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FCR_LOCAL_FILE;
+    struct Closer {
+        HANDLE h;
+        ~Closer() { ::CloseHandle(h); }
+    } closer{file};
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file, &size))
+        return FCR_LOCAL_FILE;
+    CHttpExchange http;
+    CHttpExchange::Result result = http.BeginPut(pszUrl, pszHeaders ? pszHeaders : L"", size.QuadPart);
+    if (result != CHttpExchange::HTTP_OK)
+        return ResultOf(result);
+    std::vector<char> buffer(kPiece);
+    LONGLONG sent = 0;
+    while (sent < size.QuadPart) {
+        if (pCancel && *pCancel)
+            return FCR_CANCELLED;
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer.data(), kPiece, &got, nullptr) || got == 0)
+            return FCR_LOCAL_FILE;
+        if (sent + got > size.QuadPart)
+            return FCR_LOCAL_FILE; // it grew while it was sent
+        if (!http.Write(buffer.data(), got))
+            return FCR_UNREACHABLE;
+        sent += got;
+    }
+    result = http.EndPut();
+    if (pdwHttpStatus)
+        *pdwHttpStatus = http.Status();
+    return ResultOf(result);
 }

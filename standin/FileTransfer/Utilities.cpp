@@ -51,3 +51,26 @@ bool Utilities::StrToGuid(LPCWSTR pszText, GUID& guid)
         guid.Data4[i] = b[8 + i];
     return true;
 }
+
+GUID Utilities::TransferGuid(LPCWSTR pszMsgId)
+{
+    GUID guid;
+    if (StrToGuid(pszMsgId, guid) || !pszMsgId)
+        return guid;
+    // Two FNV-1a hashes of the text's UTF-16 units, from two starting points, make the 16 bytes;
+    // the version nibble marks a GUID made from a name.
+    unsigned long long h[2] = {1469598103934665603ULL, 0x84222325CBF29CE4ULL};
+    for (const wchar_t* p = pszMsgId; *p; ++p) {
+        for (unsigned long long& v : h) {
+            v ^= static_cast<unsigned short>(*p);
+            v *= 1099511628211ULL;
+        }
+    }
+    guid.Data1 = static_cast<unsigned long>(h[0] >> 32);
+    guid.Data2 = static_cast<unsigned short>(h[0] >> 16);
+    guid.Data3 = static_cast<unsigned short>((h[0] & 0x0FFF) | 0x5000);
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = static_cast<unsigned char>(h[1] >> (8 * i));
+    guid.Data4[0] = static_cast<unsigned char>((guid.Data4[0] & 0x3F) | 0x80);
+    return guid;
+}

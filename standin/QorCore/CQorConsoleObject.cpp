@@ -1,4 +1,5 @@
 #include "standin/QorCore/CQorConsoleObject.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "standin/QorCore/CQorEventHub.h"
 #include <string>
 
@@ -107,8 +108,13 @@ HRESULT CQorConsoleObject::SendMsg(IQorMsg* pMsg)
     pMsg->get_MsgType(&type);
     QorCoreRecord(L"Console.SendMsg", text(&IQorMsg::get_MsgID) + L"|" + text(&IQorMsg::get_Subject) + L"|" +
                                           receivers + L"|" + files + L"|" + std::to_wstring(type));
-    // Not signed in: the message cannot go out (S_FALSE tells the caller so).
-    return m_pClient && m_pClient->Send(pMsg) ? S_OK : S_FALSE;
+    // Not signed in: the message cannot go out (S_FALSE tells the caller so). A message with
+    // files goes once they are on the server; its outcome comes as a notice.
+    switch (m_pClient ? m_pClient->Send(pMsg) : CQorCoreClient::SEND_REFUSED) {
+    case CQorCoreClient::SEND_DONE: return S_OK;
+    case CQorCoreClient::SEND_SENDING: return kQorSendingFiles;
+    default: return S_FALSE;
+    }
 }
 
 HRESULT CQorConsoleObject::IsOnline(long* pOnline)

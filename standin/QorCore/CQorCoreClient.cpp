@@ -164,19 +164,34 @@ void CQorCoreClient::SendStatusIfChanged()
         m_strSessionPresence = presence;
 }
 
-bool CQorCoreClient::Send(IQorMsg* pMsg)
+CQorCoreClient::SendResult CQorCoreClient::Send(IQorMsg* pMsg)
 {
     std::shared_ptr<CXmppSession> session;
     std::vector<std::string> stanzas;
     std::string id;
+    long files = 0;
+    if (pMsg)
+        pMsg->get_FileCount(&files);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (!m_pSession || !m_pSession->IsOnline())
-            return false;
+            return SEND_REFUSED;
         session = m_pSession;
         const std::string fallback = "m" + std::to_string(++m_nMessageId);
-        stanzas = CXmppStanzaMap::MessageStanzas(pMsg, m_account.domain, fallback);
         id = CXmppStanzaMap::StanzaId(pMsg, fallback);
+        if (files > 0) {
+            long receivers = 0;
+            pMsg->get_ReceiverCount(&receivers);
+            CXmppFileSend::Job job;
+            job.session = session;
+            job.router = m_pRouter;
+            job.link = m_pFileLink;
+            job.domain = m_account.domain;
+            job.id = id;
+            job.answerMs = m_account.answerMs;
+            return receivers > 0 && CXmppFileSend::Start(job, pMsg) ? SEND_SENDING : SEND_REFUSED;
+        }
+        stanzas = CXmppStanzaMap::MessageStanzas(pMsg, m_account.domain, fallback);
     }
     // Tracked before it goes: a quick receiver's receipt may come back before the send returns.
     if (!stanzas.empty())
@@ -184,7 +199,7 @@ bool CQorCoreClient::Send(IQorMsg* pMsg)
     bool sent = !stanzas.empty();
     for (const std::string& xml : stanzas)
         sent = session->Send(xml) && sent;
-    return sent;
+    return sent ? SEND_DONE : SEND_REFUSED;
 }
 
 void CQorCoreClient::ExpectReceipts(IQorMsg* pMsg)
@@ -238,6 +253,8 @@ void CQorCoreClient::StartSession(bool bRepair)
     m_bResumed = false;
     m_pEvents = std::make_unique<SessionEvents>(*this, generation, bRepair);
     m_pSession = std::make_shared<CXmppSession>(account, *m_pEvents, m_pManagement);
+    m_pFileLink = std::make_shared<CXmppFileSend::Link>();
+    m_pFileLink->contacts = &m_contacts;
     if (!m_pSession->Start()) {
         m_pSession.reset();
         RaiseState(bRepair ? STATE_LOST : STATE_RETRY, CXmppSession::ERR_UNREACHABLE);
@@ -251,11 +268,19 @@ void CQorCoreClient::StopSession()
 {
     std::shared_ptr<CXmppSession> session;
     std::unique_ptr<SessionEvents> events;
+    std::shared_ptr<CXmppFileSend::Link> files;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         ++m_nGeneration;
         session = std::move(m_pSession);
         events = std::move(m_pEvents);
+        files = std::move(m_pFileLink);
+    }
+    if (files) {
+        // The messages with files of this session go no further; their threads may outlive us.
+        std::lock_guard<std::mutex> lock(files->lock);
+        files->cancelled = 1;
+        files->contacts = nullptr;
     }
     if (session)
         session->Stop();
@@ -328,6 +353,9 @@ void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
             return;
         domain = m_account.domain;
     }
+    // The answer to a request of a message with files is that message's alone.
+    if (m_pRouter->OnStanza(stanza))
+        return;
     HubTarget target;
     if (m_contacts.OnStanza(stanza, target))
         return;

@@ -29,6 +29,8 @@
 // arriving message's receipt request and writes the read marker of a message the user opened.
 #include "platform/QorCore/IQorMsg.h"
 #include "standin/QorCore/CXmppContactEvents.h"
+#include "standin/QorCore/CXmppFileSend.h"
+#include "standin/QorCore/CXmppIqRouter.h"
 #include "standin/QorCore/CXmppSession.h"
 #include "standin/QorCore/CXmppStanzaMap.h"
 #include <memory>
@@ -65,8 +67,11 @@ public:
     void Repair();
     // The user's status, sent at once when signed in and used by every later sign-in.
     void SetStatus(long nStatus, const std::wstring& strText);
-    // Sends a message to each of its receivers; false when not signed in or it has none.
-    bool Send(IQorMsg* pMsg);
+    enum SendResult { SEND_REFUSED, SEND_DONE, SEND_SENDING };
+    // Sends a message to each of its receivers: SEND_DONE when it went, SEND_REFUSED when not
+    // signed in or it has none. A message with files goes once they are on the server
+    // (CXmppFileSend): SEND_SENDING, and the outcome comes as a notice.
+    SendResult Send(IQorMsg* pMsg);
     // A message the user sent before: the read markers of its receivers count.
     void ExpectReceipts(IQorMsg* pMsg);
     // The user opened the message of this key (IQorMsg::MsgKey): its sender gets the read marker
@@ -112,4 +117,8 @@ private:
     std::wstring m_strStatusText;
     unsigned m_nMessageId = 0;
     CXmppContactEvents m_contacts;
+    // The answers to the requests of the messages with files, and what those share with the
+    // current session (stopped with it).
+    std::shared_ptr<CXmppIqRouter> m_pRouter = std::make_shared<CXmppIqRouter>();
+    std::shared_ptr<CXmppFileSend::Link> m_pFileLink;
 };

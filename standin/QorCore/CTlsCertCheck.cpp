@@ -1,6 +1,6 @@
 #include "standin/QorCore/CTlsCertCheck.h"
 #include "standin/QorCore/CQorCoreLog.h"
-#include "standin/QorCore/CXmppStanzaMap.h"
+#include "standin/QorCore/Utf8Text.h"
 #include <cwctype>
 
 namespace {
@@ -25,7 +25,7 @@ std::string NameText(const CERT_NAME_BLOB& name)
     std::wstring text(n, L'\0');
     ::CertNameToStrW(X509_ASN_ENCODING, &blob, type, &text[0], n);
     text.resize(n - 1);
-    return CXmppStanzaMap::Utf8(text);
+    return Utf8Text(text);
 }
 
 void LogRefusal(CTlsCertCheck::Verdict verdict, PCCERT_CONTEXT pCert, const std::wstring& strServerName)
@@ -34,7 +34,7 @@ void LogRefusal(CTlsCertCheck::Verdict verdict, PCCERT_CONTEXT pCert, const std:
     CQorCoreLog::Write(std::string("the server's certificate was refused: ") + CTlsCertCheck::Reason(verdict) +
                        "; subject " + CQorCoreLog::Quote(NameText(pCert->pCertInfo->Subject)) + ", issuer " +
                        CQorCoreLog::Quote(NameText(pCert->pCertInfo->Issuer)) + ", asked for " +
-                       CQorCoreLog::Quote(CXmppStanzaMap::Utf8(strServerName)));
+                       CQorCoreLog::Quote(Utf8Text(strServerName)));
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #include "standin/QorCore/CXmppStanzaMap.h"
+#include "common/CHttpAddress.h"
+#include "common/CWqStrCode.h"
 #include "framework/CString.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "standin/QorCore/CQorCmdObject.h"
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CQorMsgObject.h"
 #include "standin/QorCore/CXmppContactEvents.h"
 #include "standin/QorCore/CXmppJid.h"
+#include "standin/QorCore/Utf8Text.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +76,77 @@ IQorCmd* MakeCommand(const CXmlElement& command)
     return pCmd;
 }
 
+// A text of someone else's as a name: control characters out, at most kMaxFileName characters.
+std::wstring FileNameText(const std::wstring& text)
+{
+    std::wstring name;
+    for (wchar_t c : text) {
+        if (name.size() >= CXmppStanzaMap::kMaxFileName)
+            break;
+        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+            name += c;
+    }
+    return name;
+}
+
+// The addresses of files an arriving message carries (XEP-0066), usable ones only: HTTPS, or
+// plain HTTP on this machine; each with the name and size our own element tells for it, else the
+// name the address ends in. A body of nothing but those addresses (how clients send a file) is
+// no text of the message's: bodyText is emptied.
+std::vector<std::wstring> RemoteFiles(const CXmlElement& st, const CXmlElement& ext, std::string& bodyText)
+{
+    std::vector<std::string> urls;
+    for (const auto& c : st.Children()) {
+        if (urls.size() >= CXmppStanzaMap::kMaxFiles)
+            break;
+        if (!c->Is("x", CXmppStanzaMap::kOobNs))
+            continue;
+        std::string url = c->ChildText("url", CXmppStanzaMap::kOobNs);
+        const size_t first = url.find_first_not_of(" \t\r\n");
+        url = first == std::string::npos ? std::string() : url.substr(first, url.find_last_not_of(" \t\r\n") - first + 1);
+        CHttpAddress address;
+        if (url.empty() || url.size() > CXmppStanzaMap::kMaxUrl || !address.Parse(CXmppStanzaMap::Wide(url)) ||
+            !address.IsAllowed()) {
+            CQorCoreLog::Write("a file address was refused: " + CQorCoreLog::Quote(url));
+            continue;
+        }
+        urls.push_back(url);
+    }
+    std::vector<std::wstring> files;
+    for (const std::string& url : urls) {
+        std::wstring name = CXmppStanzaMap::NameOfUrl(url);
+        long long size = 0;
+        for (const auto& f : ext.Children()) {
+            if (f->Name() != "file" || f->Attr("url") != url)
+                continue;
+            const std::wstring told = FileNameText(CXmppStanzaMap::Wide(f->Attr("name")));
+            if (!told.empty())
+                name = told;
+            const std::string& bytes = f->Attr("size");
+            if (!bytes.empty() && bytes.size() <= 18 && bytes.find_first_not_of("0123456789") == std::string::npos)
+                size = std::stoll(bytes);
+            break;
+        }
+        files.push_back(QorRemoteFileEntry(CXmppStanzaMap::Wide(url), name, size));
+    }
+    if (!urls.empty()) {
+        bool onlyUrls = true;
+        size_t pos = 0;
+        while (onlyUrls) {
+            pos = bodyText.find_first_not_of(" \t\r\n", pos);
+            if (pos == std::string::npos)
+                break;
+            const size_t end = bodyText.find_first_of(" \t\r\n", pos);
+            const std::string word = bodyText.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            onlyUrls = std::find(urls.begin(), urls.end(), word) != urls.end();
+            pos = end;
+        }
+        if (onlyUrls)
+            bodyText.clear();
+    }
+    return files;
+}
+
 IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::string& strOwnDomain)
 {
     static const CXmlElement kNone;
@@ -79,7 +155,10 @@ IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::s
     const std::wstring sender = CXmppStanzaMap::JidToAccount(CXmppJid::Bare(st.Attr("from")), strOwnDomain);
     pMsg->put_Sender(Bstr(sender));
     pMsg->put_SenderName(x.HasAttr("sender-name") ? Bstr(x.Attr("sender-name")) : Bstr(sender));
-    pMsg->put_Subject(Bstr(st.ChildText("body", kClientNs)));
+    std::string body = st.ChildText("body", kClientNs);
+    for (const std::wstring& file : RemoteFiles(st, x, body))
+        pMsg->AddFile(Bstr(file));
+    pMsg->put_Subject(Bstr(body));
 
     std::wstring time = CXmppStanzaMap::Wide(x.Attr("time"));
     if (time.empty()) {
@@ -105,8 +184,6 @@ IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::s
             pMsg->put_Content(Bstr(c->Text()));
         else if (c->Name() == "receiver")
             pMsg->AddReceiver(Bstr(c->Attr("account")), Bstr(c->Attr("name")));
-        else if (c->Name() == "file")
-            pMsg->AddFile(Bstr(c->Attr("path")));
         else if (c->Name() == "item")
             pMsg->AddItem(Bstr(c->Text()));
         else if (c->Name() == "prop")
@@ -129,15 +206,7 @@ void SetIfAny(CXmlElement& el, const char* name, long value)
 
 } // namespace
 
-std::string CXmppStanzaMap::Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
+std::string CXmppStanzaMap::Utf8(const std::wstring& text) { return Utf8Text(text); }
 
 std::wstring CXmppStanzaMap::Wide(const std::string& text)
 {
@@ -240,8 +309,8 @@ bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& st
         return true;
     }
     const CXmlElement* ext = stanza.Child("msg", kNs);
-    if (!ext && !stanza.Child("body", kClientNs))
-        return false; // chat states, receipts and other messages without text
+    if (!ext && !stanza.Child("body", kClientNs) && !stanza.Child("x", kOobNs))
+        return false; // chat states, receipts and other messages without text or files
     IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain);
     long type = 0;
     pMsg->get_MsgType(&type);
@@ -264,8 +333,30 @@ bool CXmppStanzaMap::IsFromServer(const CXmlElement& stanza, const std::string& 
     return !stanza.HasAttr("from") || SameDomain(stanza.Attr("from"), strOwnDomain);
 }
 
+std::wstring CXmppStanzaMap::NameOfUrl(const std::string& url)
+{
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t slash = path.rfind('/');
+    const size_t scheme = path.find("://");
+    // An address of a host alone names no file.
+    std::string segment = slash == std::string::npos || (scheme != std::string::npos && slash < scheme + 3)
+                              ? std::string()
+                              : path.substr(slash + 1);
+    CWqBuffer in, out;
+    in.Append(segment.data(), static_cast<DWORD>(segment.size()));
+    CWqStrCode::UrlDecodeBytes(in, out);
+    const std::string decoded =
+        out.GetSize() ? std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize()) : std::string();
+    std::wstring name = FileNameText(Wide(decoded));
+    const size_t separator = name.find_last_of(L"/\\");
+    if (separator != std::wstring::npos)
+        name = name.substr(separator + 1);
+    return name.empty() ? L"file" : name;
+}
+
 std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std::string& strOwnDomain,
-                                                        const std::string& strFallbackId)
+                                                        const std::string& strFallbackId,
+                                                        const std::vector<SharedFile>& files)
 {
     std::vector<std::string> out;
     if (!pMsg)
@@ -288,9 +379,8 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
     if (!content.empty())
         ext.AddChild("content").SetText(Utf8(content));
 
-    long receivers = 0, files = 0, items = 0, props = 0;
+    long receivers = 0, items = 0, props = 0;
     pMsg->get_ReceiverCount(&receivers);
-    pMsg->get_FileCount(&files);
     pMsg->ItemCount(0, &items);
     pMsg->get_PropertyCount(&props);
     std::vector<std::string> to;
@@ -304,12 +394,8 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
         ::SysFreeString(account);
         ::SysFreeString(name);
     }
-    for (long i = 0; i < files; ++i) {
-        BSTR path = nullptr;
-        if (SUCCEEDED(pMsg->GetFile(i, &path)))
-            ext.AddChild("file").SetAttr("path", Utf8(BstrText(path)));
-        ::SysFreeString(path);
-    }
+    for (const SharedFile& file : files)
+        ext.AddChild("file").SetAttr("name", Utf8(file.name)).SetAttr("size", std::to_string(file.size)).SetAttr("url", file.url);
     for (long i = 0; i < items; ++i) {
         BSTR text = nullptr;
         if (SUCCEEDED(pMsg->GetItem(i, &text)))
@@ -328,13 +414,19 @@ std::vector<std::string> CXmppStanzaMap::MessageStanzas(IQorMsg* pMsg, const std
     // A person's message asks for its delivery receipt and read marker (XEP-0184, XEP-0333).
     const long type = Number(pMsg, &IQorMsg::get_MsgType);
     const bool person = type != kQorMsgTypeGroup && type != kQorMsgTypeGroupOpt;
-    const std::string body = Utf8(Text(pMsg, &IQorMsg::get_Subject));
+    std::string body = Utf8(Text(pMsg, &IQorMsg::get_Subject));
+    // Files alone: their addresses are the text, for the clients that show no attachments.
+    if (body.empty())
+        for (size_t i = 0; i < files.size(); ++i)
+            body += (i ? "\n" : "") + files[i].url;
     const std::string extXml = ext.ToXml(kClientNs);
     for (const std::string& jid : to) {
         CXmlElement message("message", kClientNs);
         message.SetAttr("type", "chat").SetAttr("to", jid).SetAttr("id", id);
         if (!body.empty())
             message.AddChild("body").SetText(body);
+        for (const SharedFile& file : files)
+            message.AddChild("x", kOobNs).AddChild("url").SetText(file.url);
         if (person) {
             message.AddChild("request", CXmppContactEvents::kReceiptsNs);
             message.AddChild("markable", CXmppContactEvents::kMarkersNs);

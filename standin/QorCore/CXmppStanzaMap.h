@@ -3,9 +3,13 @@
 //
 // A message is a <message/> whose <body/> is the message's subject (the text a person typed);
 // every field of the core's message that XMPP has no place for (type, flags, the talk, keys,
-// the rich content, receivers, files, items, properties) rides in one element of our own,
+// the rich content, receivers, items, properties) rides in one element of our own,
 // <msg xmlns='urn:korvel:core:0'/>; a person's message also asks for its delivery receipt and
-// read marker (CXmppContactEvents). A command (an application command, a notification) is a
+// read marker (CXmppContactEvents). Its files travel as their addresses on the server's upload
+// service (XEP-0066 <x xmlns='jabber:x:oob'/>, one per file, which any client reads; a message
+// of files alone has their addresses as its body), with each file's name and size in our element;
+// a local path never goes out. An arriving message's addresses become its files
+// (QorSharedFiles.h), whichever client sent them. A command (an application command, a notification) is a
 // <message/> holding <command xmlns='urn:korvel:core:0' name='...'/> with its integer and text
 // arguments and named fields; only the server gives commands. The status is presence, its exact
 // number in <status/> of the same namespace (invisible is the unavailable presence). Accounts
@@ -38,10 +42,26 @@ public:
     // account (compared without case, as domains are).
     static bool IsFromServer(const CXmlElement& stanza, const std::string& strOwnDomain);
 
+    static constexpr const char* kOobNs = "jabber:x:oob";
+    // The most files an arriving message brings, and the longest address taken.
+    enum { kMaxFiles = 32, kMaxUrl = 2048, kMaxFileName = 255 };
+
+    // A file of an outgoing message as it travels: its name, its size and its address.
+    struct SharedFile {
+        std::wstring name;
+        long long size = 0;
+        std::string url;
+    };
+
     // One <message/> per receiver of the core's message; empty when it has no receiver.
-    // strFallbackId is the stanza id when the message has no id of its own.
+    // strFallbackId is the stanza id when the message has no id of its own. The message's files
+    // go as the shared files given (the message's own file entries, local paths, never go).
     static std::vector<std::string> MessageStanzas(IQorMsg* pMsg, const std::string& strOwnDomain,
-                                                   const std::string& strFallbackId);
+                                                   const std::string& strFallbackId,
+                                                   const std::vector<SharedFile>& files = {});
+    // The name a file's address ends in (its last path segment, percent-decoded); "file" when it
+    // names none.
+    static std::wstring NameOfUrl(const std::string& url);
     // The id those stanzas go out under: the message's own, else strFallbackId.
     static std::string StanzaId(IQorMsg* pMsg, const std::string& strFallbackId);
     // The statuses of the core: 3 online, 4 busy, 5 away, 6 invisible, 7 away by idle time,

@@ -19,7 +19,7 @@ const wchar_t kSchema[] =
     L" Col_Content BLOB DEFAULT '', Col_Content_Text TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Msg_Attach ("
     L" Col_MSGID TEXT NOT NULL, Col_FileName TEXT DEFAULT '', Col_LocalPath TEXT DEFAULT '',"
-    L" Col_Source INTEGER DEFAULT 0);"
+    L" Col_Source INTEGER DEFAULT 0, Col_SourceUrl TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Msg_Recv ("
     L" Col_MSGID TEXT NOT NULL, Col_RecvName TEXT DEFAULT '', Col_OpenDate TEXT DEFAULT '2000-01-01 12:00:00',"
     L" Col_RecvLogin TEXT DEFAULT '');"
@@ -34,7 +34,7 @@ const wchar_t kSchema[] =
     L" Col_SourceMsgID TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Talk_AttachMent ("
     L" Col_TalkID TEXT NOT NULL, Col_MsgID TEXT NOT NULL, Col_FileName TEXT DEFAULT '',"
-    L" Col_LocalPath TEXT DEFAULT '', Col_Source INTEGER DEFAULT 0);"
+    L" Col_LocalPath TEXT DEFAULT '', Col_Source INTEGER DEFAULT 0, Col_SourceUrl TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Talk_Log ("
     L" Col_TalkID TEXT NOT NULL, Col_Date TEXT DEFAULT '', Col_Text TEXT DEFAULT '');"
     L"CREATE TABLE IF NOT EXISTS qor_Bulletin ("
@@ -70,6 +70,8 @@ const struct {
 } kLaterColumns[] = {
     {L"qor_Msg", L"Col_MsgKey"},        // a received message's key for its read marker
     {L"qor_Msg_Recv", L"Col_RecvLogin"}, // the account of a receipt's receiver
+    {L"qor_Msg_Attach", L"Col_SourceUrl"},       // where a received file is fetched from
+    {L"qor_Talk_AttachMent", L"Col_SourceUrl"},
 };
 
 bool HasColumn(CYqConnect* pConnect, const wchar_t* table, const wchar_t* column)
@@ -182,12 +184,13 @@ bool CQorMsgDBMgr::AddMsgContent(LPCWSTR pszMsgID, const QorMsgBody& body)
     return st.Run();
 }
 
-bool CQorMsgDBMgr::AddMsgAttach(LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR pszLocalPath, int nSource)
+bool CQorMsgDBMgr::AddMsgAttach(LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR pszLocalPath, int nSource,
+                                LPCWSTR pszSourceUrl)
 {
     return SqlStatement::Execute(&m_connect,
-        L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath, Col_Source)"
-        L" VALUES (?1, ?2, ?3, ?4)",
-        pszMsgID, pszFileName, pszLocalPath, nSource);
+        L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath, Col_Source, Col_SourceUrl)"
+        L" VALUES (?1, ?2, ?3, ?4, ?5)",
+        pszMsgID, pszFileName, pszLocalPath, nSource, pszSourceUrl ? pszSourceUrl : L"");
 }
 
 bool CQorMsgDBMgr::AddMsgRecv(LPCWSTR pszMsgID, LPCWSTR pszRecvName, LPCWSTR pszOpenDate, LPCWSTR pszRecvLogin)
@@ -239,12 +242,35 @@ bool CQorMsgDBMgr::AddTalkMsg(const QorTalkMsgRecord& e)
 }
 
 bool CQorMsgDBMgr::AddTalkAttach(LPCWSTR pszTalkID, LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR pszLocalPath,
-                                 int nSource)
+                                 int nSource, LPCWSTR pszSourceUrl)
 {
     return SqlStatement::Execute(&m_connect,
         L"INSERT INTO qor_Talk_AttachMent (Col_TalkID, Col_MsgID, Col_FileName, Col_LocalPath,"
-        L" Col_Source) VALUES (?1, ?2, ?3, ?4, ?5)",
-        pszTalkID, pszMsgID, pszFileName, pszLocalPath, nSource);
+        L" Col_Source, Col_SourceUrl) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        pszTalkID, pszMsgID, pszFileName, pszLocalPath, nSource, pszSourceUrl ? pszSourceUrl : L"");
+}
+
+bool CQorMsgDBMgr::FindAttachSource(LPCWSTR pszMsgID, LPCWSTR pszFileName, LPCWSTR pszKey, CString& strUrl)
+{
+    strUrl.Empty();
+    if (!pszMsgID)
+        return false;
+    const CString key = pszKey ? pszKey : L"";
+    SqlStatement st(&m_connect,
+                    L"SELECT Col_FileName, Col_SourceUrl FROM qor_Msg_Attach WHERE Col_MSGID = ?1 AND Col_SourceUrl <> ''"
+                    L" UNION ALL SELECT Col_FileName, Col_SourceUrl FROM qor_Talk_AttachMent WHERE Col_MsgID = ?1"
+                    L" AND Col_SourceUrl <> ''");
+    st.Bind(1, pszMsgID);
+    while (st.Step()) {
+        const CString url = st.Text(1);
+        const bool named = !pszFileName || st.Text(0).CompareNoCase(pszFileName) == 0;
+        const bool keyed = key.IsEmpty() || (url.GetLength() >= key.GetLength() && url.Right(key.GetLength()) == key);
+        if (named && keyed) {
+            strUrl = url;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CQorMsgDBMgr::AddTalkLog(LPCWSTR pszTalkID, LPCWSTR pszDate, LPCWSTR pszText)

@@ -19,16 +19,6 @@ CString Lower(const CString& text)
     return s;
 }
 
-CString CmdStr(IQorCmd* pCmd, long nIndex)
-{
-    BSTR b = nullptr;
-    CString text;
-    if (SUCCEEDED(pCmd->GetStrArg(nIndex, &b)) && b)
-        text = CString(b, static_cast<int>(::SysStringLen(b)));
-    ::SysFreeString(b);
-    return text;
-}
-
 CQorUserItem Entry(int nType, const CString& strId, const CString& strName)
 {
     CQorUserItem e;

@@ -1,9 +1,11 @@
 #include "platform/QorView/CQorEventMgr.h"
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include "standin/QorView/CQorBulletinStore.h"
 #include "standin/QorView/CQorContactStore.h"
+#include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorReadMarks.h"
 #include "standin/QorView/QorViewState.h"
@@ -11,16 +13,6 @@
 using namespace qorview_detail;
 
 namespace {
-
-CString CmdName(IQorCmd* pCmd)
-{
-    BSTR b = nullptr;
-    CString name;
-    if (pCmd && SUCCEEDED(pCmd->get_Name(&b)) && b)
-        name = b;
-    ::SysFreeString(b);
-    return name;
-}
 
 CString MsgId(IQorMsg* pMsg)
 {
@@ -59,7 +51,7 @@ BOOL CQorEventMgr::OnQorMsgRec(IQorMsg* pMsg)
 }
 
 // The core's notices of the account's contacts: the roster fills the contact view, a receiver's
-// read receipt the receipt's open date.
+// read receipt the receipt's open date; and how a message with files went.
 BOOL CQorEventMgr::OnQorNteRec(IQorCmd* pNotice)
 {
     const CString name = CmdName(pNotice);
@@ -68,6 +60,8 @@ BOOL CQorEventMgr::OnQorNteRec(IQorCmd* pNotice)
         CQorContactStore::Instance().OnRoster(*CQorViewMgr::Instance(), pNotice);
     else if (name == kQorNoticeOpened)
         CQorReadMarks::OnOpenedByReceiver(*CQorViewMgr::Instance(), pNotice);
+    else if (name == kQorNoticeFilesSent)
+        CQorFileSends::Instance().OnNotice(pNotice);
     return pNotice != nullptr;
 }
 

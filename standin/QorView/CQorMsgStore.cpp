@@ -1,7 +1,9 @@
 #include "standin/QorView/CQorMsgStore.h"
+#include "common/CHttpAddress.h"
 #include "common/CTimeText.h"
 #include "common/CWqStringMgr.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorDB/QorDBValues.h"
@@ -50,9 +52,18 @@ CString SubjectLine(const CString& strText)
     return line;
 }
 
-// The names of a message's files (a path's last part); the paths themselves for a sent message.
-void FilesOf(IQorMsg* pMsg, std::vector<CString>& names, std::vector<CString>& paths)
+// A file of a message: its name, and where it is: a sent message's on this machine (path), a
+// received message's on the server it is fetched from (url, with the size the sender told).
+struct FileOf {
+    CString name, path, url;
+    long long size = 0;
+};
+
+// The files of a message. A received message's files are addresses (QorSharedFiles.h); an entry
+// that is none is a name alone (a path's last part), never a place on this machine.
+std::vector<FileOf> FilesOf(IQorMsg* pMsg)
 {
+    std::vector<FileOf> files;
     long n = Number(pMsg, &IQorMsg::get_FileCount);
     for (long i = 0; i < n; ++i) {
         BSTR b = nullptr;
@@ -60,15 +71,53 @@ void FilesOf(IQorMsg* pMsg, std::vector<CString>& names, std::vector<CString>& p
             ::SysFreeString(b);
             continue;
         }
-        const CString path(b, static_cast<int>(::SysStringLen(b)));
+        const std::wstring entry(b, ::SysStringLen(b));
         ::SysFreeString(b);
-        const int slash = max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
-        const CString name = path.Mid(slash + 1);
-        if (name.IsEmpty())
-            continue;
-        names.push_back(name);
-        paths.push_back(path);
+        FileOf file;
+        std::wstring url, name;
+        if (QorParseRemoteFile(entry, url, name, file.size)) {
+            CHttpAddress address;
+            if (!address.Parse(url) || !address.IsAllowed())
+                continue;
+            file.url = url.c_str();
+            file.name = name.c_str();
+        } else {
+            file.path = CString(entry.c_str(), static_cast<int>(entry.size()));
+            const int slash = max(file.path.ReverseFind(L'\\'), file.path.ReverseFind(L'/'));
+            file.name = file.path.Mid(slash + 1);
+        }
+        if (!file.name.IsEmpty())
+            files.push_back(file);
     }
+    return files;
+}
+
+bool HasRemoteFile(const std::vector<FileOf>& files)
+{
+    for (const FileOf& file : files)
+        if (!file.url.IsEmpty())
+            return true;
+    return false;
+}
+
+// The KTF file items of a message's files from the server: each names its file, its size, and
+// its address, by which the message centre has the view library fetch it (a file transfer, with
+// its progress): the address is the item's text, its origin the file host.
+CString KtfFileItems(const std::vector<FileOf>& files)
+{
+    CString items;
+    for (const FileOf& file : files) {
+        CHttpAddress address;
+        if (file.url.IsEmpty() || !address.Parse(file.url.GetString()))
+            continue;
+        CString item;
+        item.Format(L"<File name=\"%s\" size=\"%lld\" fshost=\"%s\" filetype=\"0\" type=\"1\">%s</File>",
+                    CWqStringMgr::XmlEscape(file.name).GetString(), file.size,
+                    CWqStringMgr::XmlEscape(address.Origin().c_str()).GetString(),
+                    CWqStringMgr::XmlEscape(file.url).GetString());
+        items += item;
+    }
+    return items;
 }
 
 // A text as UTF-8, every character of it kept (an embedded zero too).
@@ -82,12 +131,22 @@ std::string Utf8Of(const CString& strText)
 }
 
 // What a message's body is stored as: its rich content when it carries a type the message
-// centre shows, else the text the person typed, as plain text.
+// centre shows, else the text the person typed, as plain text. A message with files from the
+// server is KTF, whose file items say where each file is fetched from.
 QorMsgBody BodyOf(IQorMsg* pMsg, const CString& strText)
 {
     QorMsgBody body;
-    const CString type = CQorMsgStore::Text(pMsg, &IQorMsg::get_ContentType);
-    const CString content = CQorMsgStore::Text(pMsg, &IQorMsg::get_Content);
+    CString type = CQorMsgStore::Text(pMsg, &IQorMsg::get_ContentType);
+    CString content = CQorMsgStore::Text(pMsg, &IQorMsg::get_Content);
+    const std::vector<FileOf> files = FilesOf(pMsg);
+    if (HasRemoteFile(files)) {
+        const int end = type == QorDbValues::kContentKtf ? content.Find(L"</KTF>") : -1;
+        if (end >= 0 && content.Find(L"</KTF>", end + 1) < 0)
+            content.Insert(end, KtfFileItems(files));
+        else
+            content = L"<KTF><Text>" + CWqStringMgr::XmlEscape(strText) + L"</Text>" + KtfFileItems(files) + L"</KTF>";
+        type = QorDbValues::kContentKtf;
+    }
     const bool rich = type == QorDbValues::kContentRtf || type == QorDbValues::kContentKtf ||
                       type == QorDbValues::kContentUtf8;
     body.contentType = rich && !content.IsEmpty() ? type : CString(QorDbValues::kContentUtf8);
@@ -96,6 +155,14 @@ QorMsgBody BodyOf(IQorMsg* pMsg, const CString& strText)
     // The search reads the words the person typed.
     body.text = strText.IsEmpty() && body.contentType == QorDbValues::kContentUtf8 ? stored : strText;
     return body;
+}
+
+// How the message centre gets a file that is not on this machine: one from the server by the
+// file transfer its body's file item names (with its progress); any other by the library's own
+// download.
+int SourceOf(const FileOf& file)
+{
+    return file.url.IsEmpty() ? 0 : 1;
 }
 
 // A group entry's body: KTF, as the talk's messages are.
@@ -280,8 +347,7 @@ CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CStri
     if (known)
         return CQorMsgStore::kKnown;
     CString talkName = CQorMsgStore::Text(pMsg, &IQorMsg::get_TalkName);
-    std::vector<CString> names, paths;
-    FilesOf(pMsg, names, paths);
+    const std::vector<FileOf> files = FilesOf(pMsg);
     entry.id = id;
     entry.senderName = strSenderName;
     entry.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
@@ -296,8 +362,8 @@ CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CStri
         entry.talkID = talk;
         if (!db.AddTalkMsg(entry))
             return false;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!db.AddTalkAttach(talk, id, names[i], bReceived ? CString() : paths[i], 0))
+        for (const FileOf& file : files) {
+            if (!db.AddTalkAttach(talk, id, file.name, bReceived ? CString() : file.path, SourceOf(file), file.url))
                 return false;
         }
         return !bReceived || db.AddUnread(id, L"", 0);
@@ -314,15 +380,14 @@ CQorMsgStore::Result StoreMsgRows(CQorMsgDBMgr& db, IQorMsg* pMsg, QorMsgRecord&
     m.subject = SubjectLine(strText);
     m.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
     m.msgFlag = static_cast<int>(Number(pMsg, &IQorMsg::get_MsgFlags));
-    std::vector<CString> names, paths;
-    FilesOf(pMsg, names, paths);
-    m.attachCount = static_cast<int>(names.size());
+    const std::vector<FileOf> files = FilesOf(pMsg);
+    m.attachCount = static_cast<int>(files.size());
     const QorMsgBody body = BodyOf(pMsg, strText);
     return InOneTransaction(db, m.id, [&] {
         if (!db.AddMsg(m) || !db.AddMsgContent(m.id, body))
             return false;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!db.AddMsgAttach(m.id, names[i], received ? CString() : paths[i], 0))
+        for (const FileOf& file : files) {
+            if (!db.AddMsgAttach(m.id, file.name, received ? CString() : file.path, SourceOf(file), file.url))
                 return false;
         }
         for (const auto& receiver : receivers) {

@@ -13,17 +13,6 @@ using namespace qorview_detail;
 
 namespace {
 
-CString Field(IQorCmd* pCmd, const wchar_t* name)
-{
-    BSTR n = ::SysAllocString(name), v = nullptr;
-    CString text;
-    if (SUCCEEDED(pCmd->GetField(n, &v)) && v)
-        text = CString(v, static_cast<int>(::SysStringLen(v)));
-    ::SysFreeString(n);
-    ::SysFreeString(v);
-    return text;
-}
-
 CYqConnect* OpenConnection(CQorViewMgr& mgr)
 {
     return mgr.m_pDBMgr && mgr.m_pDBMgr->IsConnected() ? mgr.m_pDBMgr->GetConnect() : nullptr;
@@ -49,11 +38,11 @@ void CQorReadMarks::OnOpenedByReceiver(CQorViewMgr& mgr, IQorCmd* pCmd)
     if (!pConnect)
         return;
     // The core sent the message under this id; the database keeps it under the id's safe form.
-    const CString id = CQorMsgStore::SafeKey(Field(pCmd, kQorFieldMsgId));
-    const CString login = Field(pCmd, kQorFieldReceiver);
-    const CString name = Field(pCmd, L"ContactName");
+    const CString id = CQorMsgStore::SafeKey(CmdField(pCmd, kQorFieldMsgId));
+    const CString login = CmdField(pCmd, kQorFieldReceiver);
+    const CString name = CmdField(pCmd, L"ContactName");
     SYSTEMTIME when = {};
-    CString date = Field(pCmd, L"OpenDate");
+    CString date = CmdField(pCmd, L"OpenDate");
     if (!ParseTime(date, when)) {
         ::GetLocalTime(&when);
         date = FormatTime(when);

@@ -4,6 +4,7 @@
 #include "framework/CWnd.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorCoreErrors.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/QorViewMessages.h"
@@ -13,6 +14,7 @@
 #include "platform/QorView/QorViewTestHooks.h"
 #include "standin/QorView/CQorBulletinStore.h"
 #include "standin/QorView/CQorContactStore.h"
+#include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMainPanel.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
@@ -143,16 +145,6 @@ void ShowPanelAccount(CQorViewMgr* pMgr)
     CString server;
     server.Format(L"%s:%d", pMgr->m_strServerAddr.GetString(), pMgr->m_nServerPort);
     MainPanel().ShowAccount(pMgr->m_strUserName, CQorViewBaseFun::GetUserStatusStr(pMgr->m_nUserStatus), server);
-}
-
-CString CmdName(IQorCmd* pCmd)
-{
-    BSTR b = nullptr;
-    CString name;
-    if (pCmd && SUCCEEDED(pCmd->get_Name(&b)) && b)
-        name = b;
-    ::SysFreeString(b);
-    return name;
 }
 
 // The main window counts the unread messages afresh.
@@ -458,6 +450,7 @@ void CQorViewMgr::ClearData()
     // The session's messages and bulletins are kept while its account and database are still
     // known.
     CQorMsgInbox::Instance().Clear();
+    CQorFileSends::Instance().Clear();
     CQorBulletinStore::Instance().Clear(*this);
     // The session ends with the data: the server sees the account go offline.
     if (m_pQorConsole)
@@ -625,10 +618,15 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
         m_pQorMsg->put_MsgID(id);
         ::SysFreeString(id);
     }
-    // What went out is kept among the sent messages; what the core refused is not.
-    if (!m_pQorConsole || m_pQorConsole->SendMsg(m_pQorMsg) != S_OK)
+    // What went out is kept among the sent messages, a message with files once they are on the
+    // server and it went (the core's notice); what the core refused is not.
+    const HRESULT sent = m_pQorConsole ? m_pQorConsole->SendMsg(m_pQorMsg) : S_FALSE;
+    if (sent == S_OK)
+        CQorMsgInbox::Instance().Add(m_pQorMsg, true);
+    else if (sent == kQorSendingFiles)
+        CQorFileSends::Instance().Add(m_pQorMsg);
+    else
         return FALSE;
-    CQorMsgInbox::Instance().Add(m_pQorMsg, true);
     return TRUE;
 }
 

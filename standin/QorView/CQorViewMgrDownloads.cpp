@@ -1,6 +1,8 @@
-// The view manager's attachment downloads: a file server address and key become an HTTP
-// address, and the file-transfer client moves the bytes.
+// The view manager's attachment downloads: a file of a message is fetched from the address the
+// message brought for it (kept with its attachment, Col_SourceUrl), and the file-transfer client
+// moves the bytes, over HTTPS (or plain HTTP on this machine), with the server checked.
 #include "platform/QorView/AttachItem.h"
+#include "common/CHttpAddress.h"
 #include "framework/CWnd.h"
 #include "platform/FileClient/FileClientApi.h"
 #include "platform/FileClient/FileClientTransfer.h"
@@ -19,28 +21,6 @@ using namespace qorview_detail;
 
 namespace {
 
-// Percent-encodes the UTF-8 bytes of a file key for the address path; keys come from other
-// people's messages and may hold anything.
-std::wstring EncodeKey(const CString& key)
-{
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, key, key.GetLength(), nullptr, 0, nullptr, nullptr);
-    std::string bytes(n, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, key, key.GetLength(), &bytes[0], n, nullptr, nullptr);
-    static const wchar_t hex[] = L"0123456789ABCDEF";
-    std::wstring out;
-    for (unsigned char c : bytes) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<wchar_t>(c);
-        } else {
-            out += L'%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 DWORD TransferId(const CFileQueryID* pQueryId)
 {
     if (!pQueryId || !pQueryId->IsSet())
@@ -49,11 +29,10 @@ DWORD TransferId(const CFileQueryID* pQueryId)
 }
 
 // The library's own attachment downloads (a message's attachment fetched by its message id and
-// name from the attachment server): the file-transfer client's events arrive at a hidden window
-// of the library, which records the saved path and tells the window that asked with
+// name from its address): the file-transfer client's events arrive at a hidden window of the
+// library, which records the saved path and tells the window that asked with
 // WM_QORVIEW_ATTACH_DONE (an _ATTACH_ITEM*) or WM_QORVIEW_ATTACH_FAILED (failed or cancelled, a
 // CString* name).
-std::wstring g_attachServer;
 
 struct PendingAttach {
     _ATTACH_ITEM item;
@@ -116,29 +95,25 @@ HWND AttachWindow()
 
 } // namespace
 
-void qorview_test::SetAttachServer(const std::wstring& host) { g_attachServer = host; }
-
 BOOL CQorViewMgr::DownloadAttach(_ATTACH_ITEM* pItem, int nKind, CWnd* pNotify)
 {
     Record(L"CQorViewMgr::DownloadAttach", pItem ? Join({pItem->strMsgID, pItem->strFileName, pItem->strLocalPath,
                                                          Num(nKind)})
                                                  : Num(nKind));
-    // The attachment server is the one the signed-in server names for its web service.
-    CString host = g_attachServer.empty() ? m_strServerHost : CString(g_attachServer.c_str());
-    // Folders are not served by our attachment server: only single files travel.
-    if (!pItem || !pNotify || !pNotify->GetSafeHwnd() || host.IsEmpty() || pItem->strMsgID.IsEmpty() ||
-        pItem->strLocalPath.IsEmpty() || pItem->dwWords[_ATTACH_ITEM::kFolderWord] != 0)
+    // Only files travel, never folders.
+    if (!pItem || !pNotify || !pNotify->GetSafeHwnd() || pItem->strMsgID.IsEmpty() || pItem->strLocalPath.IsEmpty() ||
+        pItem->dwWords[_ATTACH_ITEM::kFolderWord] != 0 || !m_pDBMgr || !m_pDBMgr->IsConnected())
+        return FALSE;
+    // A forwarded attachment is where the message it was first sent with brought it.
+    CString url;
+    if (!(!pItem->strSrcMsgID.IsEmpty() && m_pDBMgr->FindAttachSource(pItem->strSrcMsgID, pItem->strFileName, nullptr, url)) &&
+        !m_pDBMgr->FindAttachSource(pItem->strMsgID, pItem->strFileName, nullptr, url))
         return FALSE;
     HWND hWindow = AttachWindow();
     if (!hWindow)
         return FALSE;
-    // A forwarded attachment lies on the server under the message it was first sent with.
-    CString owner = pItem->strSrcMsgID.IsEmpty() ? pItem->strMsgID : pItem->strSrcMsgID;
-    std::wstring url = L"http://" + std::wstring(static_cast<LPCWSTR>(host)) + L"/file/" +
-                       EncodeKey(owner + L"/" + pItem->strFileName);
-    GUID guid = {};
-    Utilities::StrToGuid(pItem->strMsgID, guid);
-    DWORD id = FileClient_StartDownload(url.c_str(), pItem->strLocalPath, pItem->strFileName, guid, 1, hWindow);
+    const GUID guid = Utilities::TransferGuid(pItem->strMsgID);
+    DWORD id = FileClient_StartDownload(url, pItem->strLocalPath, pItem->strFileName, guid, 1, hWindow);
     if (!id)
         return FALSE;
     PendingAttach pending;
@@ -154,15 +129,21 @@ BOOL CQorViewMgr::DownloadAttach(const CString& strHost, const CString& strKey, 
     Record(L"CQorViewMgr::DownloadAttach", Join({strHost, strKey, Num(nKind), strMsgId, strSavePath}));
     if (pQueryId)
         pQueryId->Clear();
-    GUID guid;
-    // Folders are not served by our file server: only single files travel.
-    if (!pQueryId || nKind != 1 || strHost.IsEmpty() || strKey.IsEmpty() || strSavePath.IsEmpty() ||
-        !Utilities::StrToGuid(strMsgId, guid))
+    // Only files travel, never folders.
+    if (!pQueryId || nKind != 1 || strHost.IsEmpty() || strKey.IsEmpty() || strSavePath.IsEmpty() || strMsgId.IsEmpty())
         return FALSE;
-    std::wstring url = L"http://" + std::wstring(static_cast<LPCWSTR>(strHost)) + L"/file/" + EncodeKey(strKey);
+    // The file's address as its message brought it: the key is that address, or the end of it (a
+    // message's body names a file by the last characters of a long key). The file host the body
+    // names is where that address points.
+    CString url;
+    if (!m_pDBMgr || !m_pDBMgr->IsConnected() || !m_pDBMgr->FindAttachSource(strMsgId, nullptr, strKey, url))
+        url = strKey;
+    CHttpAddress address;
+    if (!address.Parse(url.GetString()) || CString(address.Origin().c_str()).CompareNoCase(strHost) != 0)
+        return FALSE;
     int slash = strSavePath.ReverseFind(L'\\');
     CString name = slash >= 0 ? strSavePath.Mid(slash + 1) : strSavePath;
-    DWORD id = FileClient_StartDownload(url.c_str(), strSavePath, name, guid, nKind, hNotify);
+    DWORD id = FileClient_StartDownload(url, strSavePath, name, Utilities::TransferGuid(strMsgId), nKind, hNotify);
     if (!id)
         return FALSE;
     pQueryId->m_strServer = strHost;

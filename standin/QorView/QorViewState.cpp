@@ -269,6 +269,45 @@ CString UnprotectText(const CString& hex)
     return text;
 }
 
+CString CmdName(IQorCmd* pCmd)
+{
+    BSTR b = nullptr;
+    CString name;
+    if (pCmd && SUCCEEDED(pCmd->get_Name(&b)) && b)
+        name = CString(b, static_cast<int>(::SysStringLen(b)));
+    ::SysFreeString(b);
+    return name;
+}
+
+CString CmdField(IQorCmd* pCmd, const wchar_t* name)
+{
+    BSTR n = ::SysAllocString(name), v = nullptr;
+    CString text;
+    if (pCmd && SUCCEEDED(pCmd->GetField(n, &v)) && v)
+        text = CString(v, static_cast<int>(::SysStringLen(v)));
+    ::SysFreeString(n);
+    ::SysFreeString(v);
+    return text;
+}
+
+CString CmdStr(IQorCmd* pCmd, long nIndex)
+{
+    BSTR b = nullptr;
+    CString text;
+    if (pCmd && SUCCEEDED(pCmd->GetStrArg(nIndex, &b)) && b)
+        text = CString(b, static_cast<int>(::SysStringLen(b)));
+    ::SysFreeString(b);
+    return text;
+}
+
+long CmdInt(IQorCmd* pCmd, long nIndex)
+{
+    long value = 0;
+    if (pCmd && FAILED(pCmd->GetIntArg(nIndex, &value)))
+        value = 0;
+    return value;
+}
+
 } // namespace qorview_detail
 
 namespace qorview_test {

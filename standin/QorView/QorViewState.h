@@ -3,6 +3,7 @@
 // tests script, and the per-user settings file. Not part of the library's surface.
 #include "framework/CString.h"
 #include "framework/Platform.h"
+#include "platform/QorCore/IQorCmd.h"
 #include <deque>
 #include <string>
 #include <utility>
@@ -88,5 +89,12 @@ COLORREF SkinColor(const wchar_t* name);
 // Secrets (passwords) are stored enciphered for the current Windows user (DPAPI), as hex.
 CString ProtectText(const CString& text);
 CString UnprotectText(const CString& hex);
+
+// What a command or notice of the core carries: its name, a named field, a string or an integer
+// argument by index; empty (0) when it is missing.
+CString CmdName(IQorCmd* pCmd);
+CString CmdField(IQorCmd* pCmd, const wchar_t* name);
+CString CmdStr(IQorCmd* pCmd, long nIndex);
+long CmdInt(IQorCmd* pCmd, long nIndex);
 
 } // namespace qorview_detail

@@ -20,6 +20,7 @@
 #include "platform/QorResource/MsgReadResourceIds.h"
 #include "platform/QorView/CxDuiToolbar.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/e2e/MessageCentreRoad.h"
 #include "tests/e2e/XmppRoad.h"
 #include "tests/msgcenter/MsgCenterFixture.h"
 #include <algorithm>
@@ -28,70 +29,6 @@
 #include <sstream>
 
 using testsupport::Utf8;
-
-namespace {
-
-// The content of the messages whose text holds a word, by id, and how many of them.
-std::map<CString, CString> StoredTexts(const wchar_t* folderAndWord, std::map<CString, std::string>* pBodies = nullptr)
-{
-    std::map<CString, CString> texts;
-    CYqRecordset rs;
-    if (!rs.Open(CString(L"SELECT qor_Msg.Col_ID, qor_Msg_Content.Col_Content_Text, qor_Msg_Content.Col_Content FROM qor_Msg, "
-                         L"qor_Msg_Content WHERE qor_Msg.Col_ID = qor_Msg_Content.Col_MSGID AND ") + folderAndWord,
-                 CQorViewMgr::Instance()->m_pConnect))
-        return texts;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        CString id, text;
-        rs.GetValue(0, id);
-        rs.GetValue(1, text);
-        texts[id] = text;
-        if (pBodies) {
-            int n = 0;
-            const char* p = rs.GetChunkAsciiChar(2, n);
-            (*pBodies)[id].assign(p, static_cast<size_t>(n));
-        }
-    }
-    rs.Close();
-    return texts;
-}
-
-std::vector<CString> ListedIds(CQorMsgTitleDlg* pTitles)
-{
-    std::vector<CString> ids;
-    const int total = pTitles->GetTotal();
-    pTitles->CacheMsgTitleData(0, total);
-    for (int i = 0; i < total; ++i)
-        ids.push_back(pTitles->GetCachedRow(i)->strID);
-    return ids;
-}
-
-// Opens the message centre with the signed-in panel's "Messages" button, as the user does, and
-// shows its folders; null when it did not open with its title list. pOnContacts tells whether it
-// opened on the user's contacts.
-CQorMsgManagerDlg* OpenMessageCentre(CKorvelBaseDlg* pMain, bool* pOnContacts = nullptr)
-{
-    CQorViewMgr* pMgr = CQorViewMgr::Instance();
-    HWND hButton = pMgr->m_pKorvelDlg ? testsupport::FindChildByText(pMgr->m_pKorvelDlg->GetSafeHwnd(), L"Messages")
-                                      : nullptr;
-    if (!hButton)
-        return nullptr;
-    ::SendMessageW(hButton, BM_CLICK, 0, 0);
-    if (!testsupport::PumpUntil([&] { return pMain->GetMsgCenter() != nullptr; }))
-        return nullptr;
-    auto* pCenter = static_cast<CQorMsgManagerDlg*>(pMain->GetMsgCenter());
-    if (pOnContacts)
-        *pOnContacts = pCenter->GetViews().IsUserViewShown();
-    pCenter->SendMessage(WM_COMMAND, ID_MSG_VIEW_FOLDERS, 0);
-    testsupport::PumpMessages();
-    return pCenter->GetBasePane() && pCenter->GetBasePane()->GetTitlePane() ? pCenter : nullptr;
-}
-
-bool Listed(const std::vector<CString>& ids, const CString& id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-} // namespace
 
 TEST_F(XmppRoad, MessagesOfBothSidesAreKeptAndTheMessageCentreShowsAndExportsThem)
 {

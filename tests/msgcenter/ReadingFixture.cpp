@@ -60,11 +60,13 @@ void ReadingDb::AddMany(int n, int folder)
     Connect()->CommitTrans();
 }
 
-void ReadingDb::AddAttach(const CString& msgId, const CString& name, const CString& localPath, int source)
+void ReadingDb::AddAttach(const CString& msgId, const CString& name, const CString& localPath, int source,
+                          const CString& sourceUrl)
 {
     CString sql;
-    sql.Format(L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath, Col_Source) VALUES ('%s', '%s', '%s', %d)",
-               Q(msgId).GetString(), Q(name).GetString(), Q(localPath).GetString(), source);
+    sql.Format(L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath, Col_Source, Col_SourceUrl) "
+               L"VALUES ('%s', '%s', '%s', %d, '%s')",
+               Q(msgId).GetString(), Q(name).GetString(), Q(localPath).GetString(), source, Q(sourceUrl).GetString());
     Connect()->Execute(sql);
 }
 

@@ -53,7 +53,9 @@ public:
     // n messages of folder 1 "m0000".. with subjects "Subject 0000".., one a minute from
     // 2026-01-01 00:00 (so the newest is the last), in one transaction.
     void AddMany(int n, int folder = 1);
-    void AddAttach(const CString& msgId, const CString& name, const CString& localPath, int source);
+    // sourceUrl: where a received file is fetched from.
+    void AddAttach(const CString& msgId, const CString& name, const CString& localPath, int source,
+                   const CString& sourceUrl = CString());
     void AddReceipt(const CString& msgId, const CString& name, const CString& openDate);
     int Count(const CString& sql);
     bool Exists(const CString& msgId);

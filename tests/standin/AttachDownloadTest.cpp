@@ -1,5 +1,6 @@
 // Attachment downloads of the view library over the file-transfer client: real HTTP from a
-// loopback file server, progress while the bytes move, and the ends a transfer can have.
+// loopback file server, at the address the message brought, progress while the bytes move, the
+// ends a transfer can have, and the addresses and redirects that are refused.
 #include "platform/FileClient/FileClientApi.h"
 #include "platform/FileClient/FileClientTransfer.h"
 #include "platform/FileTransfer/Utilities.h"
@@ -23,6 +24,7 @@ struct Event {
     int state;
     LONGLONG done, size;
     GUID guid;
+    DWORD result;
 };
 
 // A window that keeps every transfer event it is sent.
@@ -59,7 +61,8 @@ private:
             auto* self = reinterpret_cast<EventWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA));
             const FiileItem_Info* info = reinterpret_cast<const FiileItem_Info*>(lp);
             self->events.push_back({static_cast<int>(wp), std::wstring(info->strLocalPath), std::wstring(info->strFileName),
-                                    info->nState, info->llBytesDone, info->llFileSize, info->guidTransfer});
+                                    info->nState, info->llBytesDone, info->llFileSize, info->guidTransfer,
+                                    info->dwErrorCode});
             return 0;
         }
         return ::DefWindowProcW(h, msg, wp, lp);
@@ -79,10 +82,15 @@ bool Exists(const std::wstring& path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::wstring Host(const FileServer& server)
+// The file server's origin, and the address of a key on it.
+std::wstring Origin(const FileServer& server)
 {
     std::string h = server.Host();
-    return std::wstring(h.begin(), h.end());
+    return L"http://" + std::wstring(h.begin(), h.end());
+}
+std::wstring Url(const FileServer& server, const wchar_t* key)
+{
+    return Origin(server) + L"/file/" + key;
 }
 
 class AttachDownload : public ::testing::Test {
@@ -94,10 +102,10 @@ protected:
         PumpUntil([] { return FileClient_GetRunningTransfers() == 0; });
         RemoveTree(dir);
     }
-    bool Start(const wchar_t* key, const std::wstring& target, CFileQueryID& query)
+    bool Start(const wchar_t* key, const std::wstring& target, CFileQueryID& query, const wchar_t* msgId = kMsgId)
     {
-        return CQorViewMgr::Instance()->DownloadAttach(Host(server), key, 1, events.hwnd, kMsgId, target.c_str(),
-                                                       &query);
+        return CQorViewMgr::Instance()->DownloadAttach(Origin(server).c_str(), Url(server, key).c_str(), 1, events.hwnd,
+                                                       msgId, target.c_str(), &query);
     }
 
     FileServer server;
@@ -112,11 +120,11 @@ TEST_F(AttachDownload, AFileArrivesWholeUnderItsNameAndTheEndIsReported)
     std::string body(100000, '\0');
     for (size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i * 7);
-    // A key with a blank and a non-ASCII letter travels percent-encoded.
+    // A key with a blank and a non-ASCII letter, percent-encoded as an address has it.
     server.Put("k%20%C3%A9", body);
     std::wstring target = dir + L"\\report.bin";
     CFileQueryID query;
-    ASSERT_TRUE(Start(L"k \u00e9", target, query));
+    ASSERT_TRUE(Start(L"k%20%C3%A9", target, query));
     EXPECT_TRUE(query.IsSet());
     ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }));
 
@@ -204,21 +212,89 @@ TEST_F(AttachDownload, AMissingFileOrADroppedConnectionFailsWithoutAFile)
     }
 }
 
-TEST_F(AttachDownload, NothingStartsForAFolderABadMessageIdOrNoTarget)
+TEST_F(AttachDownload, NothingStartsForAFolderAnAddressThatMayNotBeFetchedOrNoTarget)
 {
     CQorViewMgr* mgr = CQorViewMgr::Instance();
     CFileQueryID query;
     std::wstring target = dir + L"\\x";
-    const CString host(Host(server).c_str());
-    EXPECT_FALSE(mgr->DownloadAttach(host, L"k", 2, events.hwnd, kMsgId, target.c_str(), &query));
-    EXPECT_FALSE(mgr->DownloadAttach(host, L"k", 1, events.hwnd, L"not-a-guid", target.c_str(), &query));
-    EXPECT_FALSE(mgr->DownloadAttach(host, L"k", 1, events.hwnd, kMsgId, L"", &query));
-    EXPECT_FALSE(mgr->DownloadAttach(L"", L"k", 1, events.hwnd, kMsgId, target.c_str(), &query));
-    EXPECT_FALSE(query.IsSet());
+    const CString origin(Origin(server).c_str()), url(Url(server, L"k").c_str());
+    const struct {
+        const wchar_t* what;
+        CString host, key;
+        int kind;
+        const wchar_t* msgId;
+        std::wstring target;
+    } kCases[] = {
+        {L"a folder", origin, url, 2, kMsgId, target},
+        {L"no message", origin, url, 1, L"", target},
+        {L"no target", origin, url, 1, kMsgId, L""},
+        {L"no file host", L"", url, 1, kMsgId, target},
+        {L"another file host than the address's", L"http://127.0.0.1:1", url, 1, kMsgId, target},
+        {L"no address", origin, L"k", 1, kMsgId, target},
+        {L"plain HTTP to another machine", L"http://files.example.com", L"http://files.example.com/file/k", 1, kMsgId, target},
+        {L"not HTTP", L"ftp://files.example.com", L"ftp://files.example.com/file/k", 1, kMsgId, target},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_FALSE(mgr->DownloadAttach(c.host, c.key, c.kind, events.hwnd, c.msgId, c.target.c_str(), &query)) << c.what;
+        EXPECT_FALSE(query.IsSet()) << c.what;
+    }
     FiileItem_Info* info = AllocFileItem_Info();
     EXPECT_EQ(mgr->GetDownloadFileInfo(&query, info), -1);
     FreeFileItem_Info(info);
     EXPECT_TRUE(server.Paths().empty());
+}
+
+// A message of another client has an id of any form: its transfer is known by a GUID made from it,
+// the same each time.
+TEST_F(AttachDownload, AMessageWhoseIdIsNoGuidGetsATransferGuidOfItsOwn)
+{
+    server.Put("k", "body");
+    CFileQueryID query;
+    ASSERT_TRUE(Start(L"k", dir + L"\\k.txt", query, L"phone-1a2b"));
+    ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }));
+    EXPECT_EQ(events.Last().code, FCN_FILE_DONE);
+    EXPECT_TRUE(::IsEqualGUID(events.Last().guid, Utilities::TransferGuid(L"phone-1a2b")));
+    EXPECT_FALSE(::IsEqualGUID(events.Last().guid, Utilities::TransferGuid(L"phone-1a2c")));
+    EXPECT_FALSE(::IsEqualGUID(events.Last().guid, GUID_NULL));
+    EXPECT_TRUE(::IsEqualGUID(Utilities::TransferGuid(kMsgId), Utilities::StrToGuid(kMsgId))) << "a GUID stays itself";
+}
+
+// A redirect is followed only to the same host; to another host or away from HTTP it fails the
+// transfer without a file.
+TEST_F(AttachDownload, RedirectsAreFollowedOnlyToTheSameHost)
+{
+    server.Put("moved-here", "the moved body");
+    const std::string port = server.Host().substr(server.Host().find(':'));
+    const struct {
+        const char* location;
+        int end;
+        DWORD result;
+    } kCases[] = {
+        {"/file/moved-here", FCN_FILE_DONE, FCR_OK},
+        {"http://localhost" , FCN_FILE_FAILED, FCR_REDIRECT_REFUSED}, // another name is another host
+        {"file:///C:/windows/win.ini", FCN_FILE_FAILED, FCR_REDIRECT_REFUSED},
+        {"self", FCN_FILE_FAILED, FCR_REDIRECT_REFUSED}, // round and round
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.location);
+        const std::string key = "redirect-" + std::to_string(n);
+        std::string location = c.location;
+        if (location == "http://localhost")
+            location += port + "/file/moved-here";
+        else if (location == "self")
+            location = "/file/" + key;
+        server.Redirect(key, location);
+        events.events.clear();
+        const std::wstring target = dir + L"\\moved" + std::to_wstring(n++) + L".txt";
+        CFileQueryID query;
+        ASSERT_TRUE(Start(std::wstring(key.begin(), key.end()).c_str(), target, query));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }));
+        EXPECT_EQ(c.end, events.Last().code);
+        EXPECT_EQ(c.result, events.Last().result);
+        EXPECT_EQ(c.end == FCN_FILE_DONE ? "the moved body" : "", ReadAll(target));
+        EXPECT_FALSE(Exists(target + L".part"));
+    }
 }
 
 // A file at the target when the transfer starts is one the user agreed to replace: it stays as
@@ -250,8 +326,8 @@ TEST_F(AttachDownload, ATargetIsReplacedOnlyWhenAgreedAndOnlyByTheCompleteFile)
         held.Put("file", body);
         held.HoldAfter("file", 1000);
         CFileQueryID query;
-        ASSERT_TRUE(CQorViewMgr::Instance()->DownloadAttach(Host(held), L"file", 1, events.hwnd, kMsgId, target.c_str(),
-                                                            &query));
+        ASSERT_TRUE(CQorViewMgr::Instance()->DownloadAttach(Origin(held).c_str(), Url(held, L"file").c_str(), 1, events.hwnd,
+                                                            kMsgId, target.c_str(), &query));
         ASSERT_TRUE(PumpUntil([&] { return held.Holding(); }));
         if (c.before)
             EXPECT_EQ(ReadAll(target), c.before) << "untouched while the new file is partial";

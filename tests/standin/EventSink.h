@@ -2,6 +2,7 @@
 // A sink of the core's events for tests, in the place of the program's callback objects.
 #include "platform/QorCore/IQorCallback.h"
 #include "tests/standin/CoreTestObjects.h"
+#include "tests/standin/XmppStanzaTools.h"
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ public:
         *result = state == 12;
         return Note(11, std::to_wstring(state) + L"," + std::to_wstring(detail) + L"," + std::to_wstring(param));
     }
-    HRESULT STDMETHODCALLTYPE OnQorNteRec(IQorCmd* p) override { return Note(12, Name(p)); }
+    HRESULT STDMETHODCALLTYPE OnQorNteRec(IQorCmd* p) override
+    {
+        notices.push_back(CommandText(p, {L"MsgID"}));
+        return Note(12, Name(p));
+    }
     HRESULT STDMETHODCALLTYPE OnQorProgress(long, long) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnQorAddInMsgRec(BSTR name, IQorMsg* p) override
     {
@@ -48,6 +53,8 @@ public:
     HRESULT STDMETHODCALLTYPE OnQorDataRec(long, BSTR) override { return E_NOTIMPL; }
 
     static std::vector<std::wstring> events; // every sink writes into one list, in arrival order
+    // Each notice whole (CommandText, with its "MsgID" field).
+    static std::vector<std::wstring> notices;
     static std::vector<DWORD> threads;
     long refs = 0;
 

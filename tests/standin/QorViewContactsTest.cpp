@@ -328,8 +328,11 @@ TEST(QorDbColumns, ADatabaseOfAnEarlierVersionGetsTheColumnsItLacksAndKeepsItsRo
             L" Col_SourceMsgID TEXT DEFAULT '');"
             L"CREATE TABLE qor_Msg_Recv (Col_MSGID TEXT NOT NULL, Col_RecvName TEXT DEFAULT '',"
             L" Col_OpenDate TEXT DEFAULT '2000-01-01 12:00:00');"
+            L"CREATE TABLE qor_Msg_Attach (Col_MSGID TEXT NOT NULL, Col_FileName TEXT DEFAULT '',"
+            L" Col_LocalPath TEXT DEFAULT '', Col_Source INTEGER DEFAULT 0);"
             L"INSERT INTO qor_Msg (Col_ID, Col_MsgFolder, Col_ReadState) VALUES ('s0', 2, 4);"
-            L"INSERT INTO qor_Msg_Recv (Col_MSGID, Col_RecvName) VALUES ('s0', 'Bob');"));
+            L"INSERT INTO qor_Msg_Recv (Col_MSGID, Col_RecvName) VALUES ('s0', 'Bob');"
+            L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName) VALUES ('s0', 'old.doc');"));
         ASSERT_TRUE(db.InitDBTable());
         CYqRecordset rs;
         ASSERT_TRUE(rs.Open(L"SELECT qor_Msg.Col_MsgKey, qor_Msg_Recv.Col_RecvLogin, qor_Msg_Recv.Col_RecvName FROM qor_Msg,"
@@ -344,6 +347,11 @@ TEST(QorDbColumns, ADatabaseOfAnEarlierVersionGetsTheColumnsItLacksAndKeepsItsRo
         rs.Close();
         EXPECT_TRUE(key.IsEmpty() && login.IsEmpty());
         EXPECT_EQ(L"Bob", std::wstring(name.GetString()));
+        // A file of then has no address to be fetched from; one received now keeps its own.
+        CString url;
+        EXPECT_FALSE(db.FindAttachSource(L"s0", L"old.doc", nullptr, url));
+        ASSERT_TRUE(db.AddMsgAttach(L"s1", L"new.doc", L"", 1, L"https://files.example.com/new.doc"));
+        EXPECT_TRUE(db.FindAttachSource(L"s1", L"new.doc", nullptr, url));
         ASSERT_TRUE(db.InitDBTable()) << "a second time finds the columns there";
         db.CloseConnect();
     }

@@ -13,8 +13,13 @@
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "platform/FileClient/FileClientTransfer.h"
 #include "platform/QorView/QorViewMessages.h"
+#include "platform/QorCore/QorContactNotices.h"
+#include "platform/QorCore/QorSharedFiles.h"
+#include "platform/QorView/QorViewTestHooks.h"
 #include "standin/QorCore/CQorMsgObject.h"
+#include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
 #include "tests/standin/CoreMsgBuilder.h"
@@ -243,6 +248,97 @@ TEST_F(QorViewMsgStore, AReceivedChatIsStoredWholeWithItsFilesAndItsUnreadMark)
     EXPECT_EQ(CQorMsgStore::kStored, Receive(hostile));
     EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID = '" + CQorMsgStore::SafeKey(L"x'); DELETE FROM qor_Msg; --") + L"'"));
     EXPECT_EQ(0, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID LIKE '%''%'"));
+}
+
+// A received file is kept with the address it is fetched from: the attachment row holds it (the
+// library's download and the body's file transfer find it there), and the body, which becomes
+// KTF, names each file by it, so that the message centre gets it with its progress.
+TEST_F(QorViewMsgStore, AReceivedMessagesFilesAreKeptWithTheirAddresses)
+{
+    const std::wstring report = L"https://share.example.com/u/9f0e/report%20final%20version%202.pdf";
+    const std::wstring local = L"http://127.0.0.1:8080/file/a&b";
+    Msg m = Chat(L"f1", L"dave@other.org", L"two files <here>");
+    m.File(QorRemoteFileEntry(report, L"report final version 2.pdf", 1234).c_str());
+    m.File(QorRemoteFileEntry(local, L"a&b \"x\".txt", 0).c_str());
+    m.File(QorRemoteFileEntry(L"http://share.example.com/clear.txt", L"clear.txt", 5).c_str()); // not to be fetched
+    ASSERT_EQ(CQorMsgStore::kStored, Receive(m));
+    EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID = 'f1' AND Col_AttachCount = 2"));
+    EXPECT_EQ(2, Count(L"SELECT count(*) FROM qor_Msg_Attach WHERE Col_MSGID = 'f1' AND Col_Source = 1 AND Col_LocalPath = ''"));
+    EXPECT_EQ(CString(report.c_str()), Value(L"SELECT Col_SourceUrl FROM qor_Msg_Attach WHERE Col_FileName = 'report final version 2.pdf'"));
+    EXPECT_EQ(CString(L"Text/Ktf"), Value(L"SELECT Col_ContentType FROM qor_Msg_Content WHERE Col_MSGID = 'f1'"));
+    EXPECT_EQ(CString(L"two files <here>"), Value(L"SELECT Col_Content_Text FROM qor_Msg_Content WHERE Col_MSGID = 'f1'"))
+        << "the search reads the words";
+    EXPECT_EQ("<KTF><Text>two files &lt;here&gt;</Text>"
+              "<File name=\"report final version 2.pdf\" size=\"1234\" fshost=\"https://share.example.com\" filetype=\"0\" "
+              "type=\"1\">https://share.example.com/u/9f0e/report%20final%20version%202.pdf</File>"
+              "<File name=\"a&amp;b &quot;x&quot;.txt\" size=\"0\" fshost=\"http://127.0.0.1:8080\" filetype=\"0\" "
+              "type=\"1\">http://127.0.0.1:8080/file/a&amp;b</File></KTF>",
+              Bytes(L"SELECT Col_Content FROM qor_Msg_Content WHERE Col_MSGID = 'f1'"));
+
+    // A file's address by its name, or by the end of it (the key the body gives a long address).
+    CString url;
+    EXPECT_TRUE(m_db.FindAttachSource(L"f1", L"A&B \"X\".TXT", nullptr, url));
+    EXPECT_EQ(CString(local.c_str()), url);
+    EXPECT_TRUE(m_db.FindAttachSource(L"f1", nullptr, CString(report.c_str()).Right(32), url));
+    EXPECT_EQ(CString(report.c_str()), url);
+    EXPECT_FALSE(m_db.FindAttachSource(L"f1", nullptr, L"elsewhere.pdf", url));
+    EXPECT_FALSE(m_db.FindAttachSource(L"f1", L"clear.txt", nullptr, url));
+    EXPECT_TRUE(url.IsEmpty());
+}
+
+// A message with files is kept among the sent ones only once the core says it went; one that did
+// not is let go, and the user is told which file stopped it and why.
+TEST_F(QorViewMsgStore, AMessageWithFilesIsKeptAsSentOnlyOnceItWent)
+{
+    CQorViewMgr::Instance()->m_pDBMgr = &m_db;
+    CQorFileSends& sends = CQorFileSends::Instance();
+    Msg went = Chat(L"w1", L"", L"the plan");
+    went.Receiver(L"bob", L"Bob").File(L"C:\\docs\\plan.pdf");
+    Msg stopped = Chat(L"w2", L"", L"the video");
+    stopped.Receiver(L"bob", L"Bob").File(L"C:\\docs\\video.mp4");
+    sends.Add(went);
+    sends.Add(stopped);
+    EXPECT_EQ(2u, sends.GetPending());
+    qorview_test::ClearCalls();
+
+    Cmd ok(kQorNoticeFilesSent), tooLarge(kQorNoticeFilesSent), unknown(kQorNoticeFilesSent);
+    ok.Field(kQorFieldMsgId, L"w1").Int(kQorFilesSent).Str(L"https://share.example.com/plan.pdf");
+    tooLarge.Field(kQorFieldMsgId, L"w2").Int(kQorFileTooLarge).Int(0).Int(0).Str(L"video.mp4").Str(L"2097152");
+    unknown.Field(kQorFieldMsgId, L"w3").Int(kQorFilesSent);
+    EXPECT_TRUE(sends.OnNotice(ok));
+    qorview_test::PushMessageBoxAnswer(IDOK);
+    EXPECT_TRUE(sends.OnNotice(tooLarge));
+    EXPECT_FALSE(sends.OnNotice(unknown));
+    EXPECT_FALSE(sends.OnNotice(ok)) << "told once";
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return CQorMsgInbox::Instance().GetPending() == 0; }));
+    EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID = 'w1' AND Col_MsgFolder = 2"));
+    EXPECT_EQ(CString(L"C:\\docs\\plan.pdf"), Value(L"SELECT Col_LocalPath FROM qor_Msg_Attach WHERE Col_MSGID = 'w1'"));
+    EXPECT_EQ(0, Count(L"SELECT count(*) FROM qor_Msg WHERE Col_ID = 'w2'")) << "nothing of it kept as sent";
+    ASSERT_EQ(1, qorview_test::CountCalls(L"QorMessageBox"));
+    const std::wstring box = qorview_test::LastArgs(L"QorMessageBox");
+    EXPECT_NE(box.find(L"\"video.mp4\" is larger than the 2097152 bytes"), std::wstring::npos) << box;
+    EXPECT_EQ(0u, sends.GetPending());
+
+    // Each reason names the file.
+    const struct {
+        long result, how, status;
+        const wchar_t* says;
+    } kReasons[] = {
+        {kQorFileNoService, 0, 0, L"no file upload service"},
+        {kQorFileRefused, 0, 0, L"refused the file \"f.txt\" (why)"},
+        {kQorFileUnreadable, 0, 0, L"cannot be read"},
+        {kQorFileNotSent, 0, 0, L"connection to the server ended"},
+        {kQorFileUploadFailed, FCR_CERT_UNTRUSTED, 0, L"authority this computer does not trust"},
+        {kQorFileUploadFailed, FCR_CERT_WRONG_NAME, 0, L"made out to another name"},
+        {kQorFileUploadFailed, FCR_REDIRECT_REFUSED, 0, L"another address"},
+        {kQorFileUploadFailed, FCR_HTTP_STATUS, 413, L"status 413"},
+        {kQorFileUploadFailed, FCR_UNREACHABLE, 0, L"could not be reached"},
+    };
+    for (const auto& c : kReasons) {
+        const CString text = CQorFileSends::FailureText(c.result, L"f.txt", L"why", c.how, c.status);
+        EXPECT_NE(-1, text.Find(c.says)) << text.GetString();
+        EXPECT_NE(-1, text.Find(L"\"f.txt\"")) << text.GetString();
+    }
 }
 
 TEST_F(QorViewMsgStore, AGroupMessageJoinsItsTalk)

@@ -3,10 +3,13 @@
 // announced its shutdown is not signed in to again at once, a send that blocks holds up
 // neither a sign-out nor the program, the proxy carries the sign-in and its repair, its absence
 // meaning no connection at all, and what the contacts' clients say in standard XMPP comes to the
-// program as the core's notices while the client answers with receipts and markers.
+// program as the core's notices while the client answers with receipts and markers. A message with
+// files goes once they are on the server's upload service (a loopback file server here), with their
+// addresses only, and one that cannot go says why and sends nothing.
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorConsole.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "standin/QorCore/CXmppContactEvents.h"
 #include "standin/QorCore/CXmppStreamParser.h"
 #include "tests/standin/CoreTestObjects.h"
@@ -14,12 +17,14 @@
 #include "tests/standin/FakeXmppServer.h"
 #include "tests/standin/XmppStanzaTools.h"
 #include "tests/standin/XmppStreamRecorder.h"
+#include "tests/support/FileServer.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -285,6 +290,161 @@ TEST_F(XmppClient, ContactsOnlineReceiptsAndMarkersTravelOverTheConnection)
     EXPECT_EQ(S_OK, console->SendMsg(msg));
     msg->Release();
     EXPECT_TRUE(testsupport::PumpUntil([&] { return Count(L"app:12:C_SENDMSGOK") == 1; }, 6000));
+}
+
+// The id of the last iq the client sent that holds `marker`.
+std::string LastIqId(const std::string& received, const std::string& marker)
+{
+    const size_t at = received.rfind(marker);
+    const size_t iq = at == std::string::npos ? at : received.rfind("<iq", at);
+    const size_t id = iq == std::string::npos ? iq : received.find("id='", iq);
+    return id == std::string::npos ? std::string() : received.substr(id + 4, received.find('\'', id + 4) - id - 4);
+}
+
+// How the scripted server's upload service answers: there (on the server's domain) or not, its
+// limit, and the slot it gives to put at a file server, or its refusal.
+struct UploadScript {
+    bool service = true;
+    const char* limit = "1000000";
+    const char* refusal = nullptr; // the error the slot request gets
+    std::string forgedPut;         // a slot that someone else answers first, under the same id
+};
+
+FakeXmppServer::Script ServeUploads(const UploadScript& upload, const std::string& put, const std::string& get)
+{
+    return [upload, put, get](FakeXmppServer::Session& s) {
+        if (!s.ReadUntil("disco#info'/></iq>"))
+            return;
+        std::string info = "<iq type='result' from='localhost' id='" + LastIqId(s.Received(), "disco#info") +
+                           "'><query xmlns='http://jabber.org/protocol/disco#info'>";
+        if (upload.service)
+            info += "<feature var='urn:xmpp:http:upload:0'/>" + UploadForm("urn:xmpp:http:upload:0", upload.limit);
+        s.Send(info + "</query></iq>");
+        if (!upload.service) {
+            // The domain lists no items either.
+            if (s.ReadUntil("disco#items'/></iq>"))
+                s.Send("<iq type='result' from='localhost' id='" + LastIqId(s.Received(), "disco#items") +
+                       "'><query xmlns='http://jabber.org/protocol/disco#items'/></iq>");
+        } else if (s.ReadUntil("content-type='application/octet-stream'/></iq>")) {
+            const std::string id = LastIqId(s.Received(), "urn:xmpp:http:upload:0' filename");
+            if (!upload.forgedPut.empty())
+                s.Send("<iq type='result' from='mallory@localhost/x' id='" + id + "'><slot xmlns='urn:xmpp:http:upload:0'>"
+                       "<put url='" + upload.forgedPut + "'/><get url='" + upload.forgedPut + "'/></slot></iq>");
+            if (upload.refusal)
+                s.Send("<iq type='error' from='localhost' id='" + id + "'>" + upload.refusal + "</iq>");
+            else
+                s.Send("<iq type='result' from='localhost' id='" + id + "'><slot xmlns='urn:xmpp:http:upload:0'><put url='" +
+                       put + "'><header name='Authorization'>Bearer t0k</header></put><get url='" + get + "'/></slot></iq>");
+        }
+        s.ReadToEnd();
+    };
+}
+
+class XmppClientFiles : public XmppClient {
+protected:
+    void SetUp() override
+    {
+        XmppClient::SetUp();
+        dir = testsupport::TempDir(L"xmpp_files");
+    }
+    void TearDown() override
+    {
+        XmppClient::TearDown();
+        testsupport::RemoveTree(dir);
+    }
+    // A message to bob with the file, through the console: how SendMsg answered, and the notice of
+    // how it went.
+    std::wstring SendFile(const std::wstring& path, HRESULT& sent)
+    {
+        IQorMsg* msg = NewMsg(L"the plan");
+        if (!msg)
+            return std::wstring();
+        msg->put_MsgID(Bstr(L"{11111111-2222-3333-4444-555555555555}"));
+        msg->AddReceiver(Bstr(L"bob"), Bstr(L"Bob"));
+        msg->AddFile(Bstr(path));
+        EventSink::notices.clear();
+        sent = console->SendMsg(msg);
+        msg->Release();
+        testsupport::PumpUntil([] { return !EventSink::notices.empty(); }, 6000);
+        return EventSink::notices.empty() ? std::wstring() : EventSink::notices.front();
+    }
+    std::wstring Write(const wchar_t* name, const std::string& bytes)
+    {
+        const std::wstring path = dir + L"\\" + name;
+        std::ofstream(path.c_str(), std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::wstring dir;
+};
+
+TEST_F(XmppClientFiles, AFileGoesToTheUploadServiceAndTheMessageCarriesOnlyItsAddress)
+{
+    testsupport::FileServer files;
+    const std::string put = "http://" + files.Host() + "/file/slot-1";
+    const std::string get = "http://" + files.Host() + "/file/slot-1-get";
+    // Someone else's answer to the slot request, which only the upload service may answer, comes first.
+    UploadScript upload;
+    upload.forgedPut = "http://" + files.Host() + "/file/mallory";
+    FakeXmppServer server(ServeUploads(upload, put, get));
+    ASSERT_TRUE(SignIn(server, 3));
+    std::string bytes(300000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 31 + 7);
+    const std::wstring path = Write(L"Secret Plans.bin", bytes);
+
+    HRESULT sent = E_FAIL;
+    const std::wstring notice = SendFile(path, sent);
+    EXPECT_EQ(sent, kQorSendingFiles) << "it goes once its file is on the server";
+    EXPECT_EQ(notice, L"C_SENDFILES|0|" + CXmppStanzaMap::Wide(get) + L"|MsgID={11111111-2222-3333-4444-555555555555}");
+    EXPECT_EQ(files.Body("slot-1"), bytes) << "the file arrived whole";
+    EXPECT_TRUE(files.Body("mallory").empty()) << "not where someone else's answer said";
+    EXPECT_NE(files.LastHead("slot-1").find("Authorization: Bearer t0k"), std::string::npos) << files.LastHead("slot-1");
+    console->Logout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return server.Done() == 1; }, 6000));
+    const std::string wire = server.LastReceived();
+    EXPECT_NE(wire.find("<x xmlns='jabber:x:oob'><url>" + get + "</url></x>"), std::string::npos) << wire;
+    EXPECT_NE(wire.find("name='Secret Plans.bin' size='300000'"), std::string::npos) << wire;
+    EXPECT_EQ(wire.find(CXmppStanzaMap::Utf8(dir)), std::string::npos) << "no local path leaves the computer";
+}
+
+TEST_F(XmppClientFiles, AFileThatCannotGoStopsTheMessageAndSaysWhy)
+{
+    testsupport::FileServer files;
+    const std::string good = "http://" + files.Host() + "/file/slot-2";
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(testsupport::RefusedPort()) + "/file/x";
+    const std::wstring small = Write(L"small.txt", "0123456789");
+    const std::wstring big = Write(L"big.txt", std::string(2000, 'b'));
+    const struct {
+        const char* what;
+        UploadScript upload;
+        std::string put;
+        std::wstring path;
+        // After "C_SENDFILES|": the result, how an upload failed and its status, the file, the detail.
+        std::wstring notice;
+    } kCases[] = {
+        {"no upload service", {false}, good, small, L"1|0|0|small.txt|"},
+        {"over the service's limit", {true, "1000"}, good, big, L"2|0|0|big.txt|1000"},
+        {"a refused slot",
+         {true, "1000000",
+          "<error type='wait'><resource-constraint xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+          "<text xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'>Daily quota reached</text></error>"},
+         good, small, L"3|0|0|small.txt|Daily quota reached"},
+        {"a failed upload", {}, nowhere, small, L"4|3|0|small.txt|"},
+        {"a file that cannot be read", {}, good, dir + L"\\gone.txt", L"5|0|0|gone.txt|"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        FakeXmppServer server(ServeUploads(c.upload, c.put, good));
+        ASSERT_TRUE(SignIn(server, 3));
+        HRESULT sent = E_FAIL;
+        EXPECT_EQ(SendFile(c.path, sent), L"C_SENDFILES|" + c.notice + L"|MsgID={11111111-2222-3333-4444-555555555555}");
+        EXPECT_EQ(sent, kQorSendingFiles);
+        console->Logout();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return server.Done() == 1; }, 6000));
+        EXPECT_EQ(server.LastReceived().find("<message"), std::string::npos) << "nothing was sent";
+    }
+    EXPECT_TRUE(files.Body("slot-2").empty());
 }
 
 } // namespace

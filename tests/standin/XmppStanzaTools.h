@@ -23,6 +23,13 @@ inline std::unique_ptr<CXmlElement> ParseStanza(const std::string& xml)
     return rec.stanzas.empty() ? nullptr : std::move(rec.stanzas[0]);
 }
 
+// The data form of a disco#info answer of an upload service (XEP-0363): its FORM_TYPE and limit.
+inline std::string UploadForm(const char* formType, const char* max)
+{
+    return std::string("<x xmlns='jabber:x:data' type='result'><field var='FORM_TYPE' type='hidden'><value>") + formType +
+           "</value></field><field var='max-file-size'><value>" + max + "</value></field></x>";
+}
+
 inline std::wstring Text(IQorMsg* p, HRESULT (STDMETHODCALLTYPE IQorMsg::*get)(BSTR*))
 {
     BSTR b = nullptr;

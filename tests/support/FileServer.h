@@ -1,8 +1,9 @@
 #pragma once
-// A file server on loopback for the attachment downloads: "GET /file/<key>" answers the bytes
-// put under that key with their Content-Length, any other path or key 404. A file can be held
-// after some of its bytes until the test releases it (a transfer caught in the middle), or cut
-// off after some bytes with the connection closed (a dropped transfer).
+// A file server on loopback for the attachment downloads and uploads: "GET /file/<key>" answers
+// the bytes put under that key with their Content-Length, any other path or key 404; "PUT
+// /file/<key>" keeps the body it is sent under that key (201). A file can be held after some of
+// its bytes until the test releases it (a transfer caught in the middle), cut off after some bytes
+// with the connection closed (a dropped transfer), or answered with a redirect.
 #include "tests/support/LoopbackServer.h"
 #include <condition_variable>
 #include <map>
@@ -18,6 +19,12 @@ public:
     void Put(const std::string& key, const std::string& body);
     void HoldAfter(const std::string& key, size_t bytes);
     void DropAfter(const std::string& key, size_t bytes);
+    // GET of the key answers 302 with this Location.
+    void Redirect(const std::string& key, const std::string& location);
+    // The body of a key (what a PUT left there); empty when none.
+    std::string Body(const std::string& key) const;
+    // The head of the last request for a key (its request line and headers); empty when none.
+    std::string LastHead(const std::string& key) const;
     // Lets a held answer go on (and every later one pass).
     void Release();
     // True while an answer is held after its first bytes.
@@ -32,6 +39,8 @@ private:
         std::string body;
         size_t holdAfter = std::string::npos;
         size_t dropAfter = std::string::npos;
+        std::string location;
+        std::string head;
     };
     void Handle(SOCKET s);
 

@@ -81,26 +81,28 @@ protected:
     void TearDown() override
     {
         CContentAttachments::SetSaveDialogHook(nullptr);
-        qorview_test::SetAttachServer(L"");
         server.Release();
         pane.DestroyWindow();
         host.DestroyWindow();
         testsupport::PumpMessages();
     }
-    // The message with a KTF body naming the file on the server under key, shown in the pane.
+    // The message with a KTF body naming the file on the server under key (by its address, as the
+    // view library keeps a received file), shown in the pane.
     void ShowMessageWithFile(const char* key) { ShowMessageWithFile(key, server.Host()); }
-    void ShowMessageWithFile(const char* key, const std::string& fileHost)
+    void ShowMessageWithFile(const char* key, const std::string& fileHost, const wchar_t* id = kMsgId)
     {
         StoredMsg m;
-        m.id = kMsgId;
+        m.id = id;
         m.contentType = L"Text/Ktf";
+        const CString origin = CString(L"http://") + fileHost.c_str();
+        const CString url = origin + L"/file/" + key;
         CString ktf;
         ktf.Format(L"<KTF><Text>the report</Text><File name=\"report.bin\" size=\"%d\" type=\"1\" fshost=\"%s\">%s</File></KTF>",
-                   static_cast<int>(body.size()), CString(fileHost.c_str()).GetString(), CString(key).GetString());
+                   static_cast<int>(body.size()), origin.GetString(), url.GetString());
         m.content = ktf;
         m.attachCount = 1;
         db.Add(m);
-        db.AddAttach(kMsgId, L"report.bin", L"", 1);
+        db.AddAttach(id, L"report.bin", L"", 1, url);
         pane.ShowMessageContent(m.id, m.senderName, m.date, m.recvName, true, 0, false);
         pane.GetAttachList().SetSelectionMark(0);
     }
@@ -169,22 +171,35 @@ TEST_F(ContentTransferTest, CancelRemovesThatTransfersFileOnlyAndOnlyOnce)
 
 // A cancel removes the cancelled transfer's partial file and nothing else. Here the target was the
 // user's own file, which the save dialog let the user agree to replace and which the cancelled
-// transfer never did replace: it stays whole. A partial file the transfer could not remove itself
-// goes on the next tick.
-TEST_F(ContentTransferTest, PollTimerRemovesTheCancelledPartialFileNeverTheTarget)
+// transfer never did replace: it stays whole. Once the transfer has ended, a file at its partial
+// file's name is someone else's (the user's, or a later transfer's): no tick of the pane removes it.
+TEST_F(ContentTransferTest, ACancelRemovesOnlyThatTransfersPartialFileNeverAFileOfTheSameName)
 {
     std::ofstream(g_target.GetString()) << "the user's own file";
     SaveAsCancelledWhileHeld();
-    server.Release();
-    ASSERT_TRUE(testsupport::PumpUntil([] { return FileClient_GetRunningTransfers() == 0; }));
-    EXPECT_TRUE(pane.Attachments().IsDeletePending());
-    std::ofstream((g_target + L".part").GetString()) << "partial";
+    ASSERT_TRUE(testsupport::PumpUntil([] { return FileClient_GetRunningTransfers() == 0; }))
+        << "the cancel ends the transfer while the server still holds it";
+    EXPECT_FALSE(Exists(g_target + L".part")) << "the transfer took its partial file with it";
+    std::ofstream((g_target + L".part").GetString()) << "another's";
     Tick();
-    EXPECT_FALSE(Exists(g_target + L".part"));
-    EXPECT_EQ("the user's own file", ReadAll(g_target));
     EXPECT_FALSE(pane.Attachments().IsDeletePending());
     Tick();
+    server.Release();
+    EXPECT_EQ("another's", ReadAll(g_target + L".part"));
     EXPECT_EQ("the user's own file", ReadAll(g_target));
+}
+
+// A message of another client has an id of any form: its transfer is still the pane's own.
+TEST_F(ContentTransferTest, AMessageWhoseIdIsNoGuidIsFetchedAndRecorded)
+{
+    server.Put("from-another-client", body);
+    const wchar_t kOtherFormId[] = L"a5d3e1f0-phone-17";
+    ShowMessageWithFile("from-another-client", server.Host(), kOtherFormId);
+    ASSERT_TRUE(SaveAs());
+    EXPECT_EQ(body, ReadAll(g_target));
+    EXPECT_EQ(g_target, pane.GetAttachList().GetAttachments()[0].strLocalPath);
+    EXPECT_EQ(1, db.Count(CString(L"SELECT count(*) FROM qor_Msg_Attach WHERE Col_MSGID = '") + kOtherFormId +
+                          L"' AND Col_LocalPath = '" + g_target + L"'"));
 }
 
 TEST_F(ContentTransferTest, MissingFileAndDroppedConnectionEndAsFailures)
@@ -244,8 +259,9 @@ TEST_F(ContentTransferTest, AnotherTransfersEndOrFailureLeavesThisOneRunning)
                 });
                 before = dlg->GetPercentText();
                 qorview_test::ClearCalls();
-                CQorViewMgr::Instance()->DownloadAttach(CString(other.Host().c_str()), L"other", 1, pane.GetSafeHwnd(),
-                                                        kOtherId, otherTarget, &otherQuery);
+                const CString origin = CString(L"http://") + other.Host().c_str();
+                CQorViewMgr::Instance()->DownloadAttach(origin, origin + L"/file/other", 1, pane.GetSafeHwnd(), kOtherId,
+                                                        otherTarget, &otherQuery);
                 testsupport::PumpUntil([] { return qorview_test::CountCalls(L"QorMessageBox") == 1; });
                 box = qorview_test::LastArgs(L"QorMessageBox").c_str();
                 after = dlg->GetPercentText();
@@ -292,8 +308,8 @@ TEST_F(ContentTransferTest, AFailedStartShowsNoProgressDialog)
 }
 
 // Attachments of source 0 come through the view library's own download: the file is fetched
-// from the attachment server by its message id and name, its place recorded, and "open
-// folder" of a file that was not there opens the folder once it has been saved.
+// from the address stored with it, found by its message id and name, its place recorded, and
+// "open folder" of a file that was not there opens the folder once it has been saved.
 class LibraryDownloadTest : public ContentTransferTest {
 protected:
     void ShowMessageWithLibraryFile()
@@ -303,15 +319,14 @@ protected:
         m.content = L"see the attachment";
         m.attachCount = 1;
         db.Add(m);
-        db.AddAttach(kMsgId, L"far.doc", L"", 0);
+        db.AddAttach(kMsgId, L"far.doc", L"", 0, CString(L"http://") + server.Host().c_str() + L"/file/" + kKey);
         pane.ShowMessageContent(m.id, m.senderName, m.date, m.recvName, true, 0, false);
         pane.GetAttachList().SetSelectionMark(0);
-        qorview_test::SetAttachServer(CString(server.Host().c_str()).GetString());
         g_target = (db.Dir() + L"\\far.doc").c_str();
         qorview_test::ClearCalls();
     }
-    // The server's key of the attachment: "<message id>/<name>", percent-encoded.
-    const char* kKey = "%7B2B0C2A51-7C0E-4B7A-9E1D-3A5F00C0FFEE%7D%2Ffar.doc";
+    // The server's key of the attachment.
+    const char* kKey = "x7f2%2Ffar.doc";
 };
 
 TEST_F(LibraryDownloadTest, OpenFolderOfAMissingFileDownloadsItThenOpensItsFolder)

@@ -101,7 +101,9 @@ protected:
                  L"<KTF><Font name=\"Tahoma\" size=\"12\" clr=\"0\" flags=\"1\" /><Text>second</Text>"
                  L"<File name=\"notes.txt\" size=\"5\"  fshost=\"" + CString(host.c_str()) +
                      L"\" filetype=\"0\" type=\"1\">key-a</File></KTF>");
-        ASSERT_TRUE(db.Mgr().AddTalkAttach(id, id + L"_e2", L"notes.txt", L"", 0));
+        // The file is fetched from the address the message brought for it.
+        ASSERT_TRUE(db.Mgr().AddTalkAttach(id, id + L"_e2", L"notes.txt", L"", 0,
+                                           L"http://" + CString(host.c_str()) + L"/file/" + id + L"_e2%2Fnotes.txt"));
     }
     int RowOf(const CString& talkId)
     {
@@ -390,7 +392,7 @@ TEST_F(MeetingPane, PictureOfAMeetingWithItsMessagesAndFiles)
 
 class MeetingAttachments : public MeetingPane {
 protected:
-    // The attachment server's key of the talk's file: "<message id>/<name>", percent-encoded.
+    // The key of the talk's file on the file server.
     const char* kKey = "meet_1_e2%2Fnotes.txt";
     MeetingAttachments()
     {
@@ -400,13 +402,8 @@ protected:
         Select(RowOf(L"meet_1"));
         EXPECT_EQ(1, pane.GetAttachList().GetItemCount());
         pane.GetAttachList().SetSelectionMark(0);
-        qorview_test::SetAttachServer(CString(server.Host().c_str()).GetString());
     }
-    ~MeetingAttachments() override
-    {
-        qorview_test::SetAttachServer(L"");
-        testsupport::RemoveTree(dir);
-    }
+    ~MeetingAttachments() override { testsupport::RemoveTree(dir); }
     // Runs the command with the save dialog answered by `path` (empty: cancelled).
     void CommandWithSaveDialog(UINT command, const std::wstring& path)
     {

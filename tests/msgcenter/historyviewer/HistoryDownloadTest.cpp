@@ -1,5 +1,6 @@
 // Attachment downloads from the history viewer: each link fetches its own file over real HTTP
-// from a loopback file server, with progress, cancel and failure.
+// from a loopback file server, from the address the message brought for it, with progress,
+// cancel and failure.
 #include "common/CShellRun.h"
 #include "msgcenter/content/CDownloadAttachProcessDlg.h"
 #include "platform/FileClient/FileClientApi.h"
@@ -52,6 +53,16 @@ protected:
         CShellRun::SetHandler(previousShell);
         RemoveTree(saveDir);
     }
+    // A file of a message as the view library keeps a received one: its body names it by its address
+    // on the file server (under key there), which its attachment row keeps.
+    CString Url(const CString& key, const std::string& on = std::string()) const
+    {
+        return L"http://" + (on.empty() ? host : CString(on.c_str())) + L"/file/" + key;
+    }
+    CString File(const CString& name, LONGLONG size, const CString& key, const std::string& on = std::string()) const
+    {
+        return KtfFile(name, size, 1, Url(key, on), L"http://" + (on.empty() ? host : CString(on.c_str())));
+    }
     CDownloadAttachProcessDlg* Dialog() { return win.viewer.GetDownloads().GetProgressDlg(); }
     bool DialogOpen() { return Dialog() && ::IsWindowVisible(Dialog()->GetSafeHwnd()); }
     void Tick() { ::SendMessageW(win.viewer.GetSafeHwnd(), WM_TIMER, CHistoryDownloads::kPollTimer, 0); }
@@ -102,14 +113,14 @@ protected:
 
 TEST_F(HistoryDownload, EachLinkOfAPeersMessageDownloadsItsOwnFile)
 {
-    // The keys are longer than 32 characters: a file is asked for by its last 32.
+    // The addresses are longer than 32 characters: a file is asked for by their last 32, which
+    // find the whole address.
     const CString key1 = L"AAAAAAAA-first-file-key-0123456789abcdef", key2 = L"BBBBBBBB-second-file-key-0123456789abcdef";
-    server.Put("-first-file-key-0123456789abcdef", "first file body");
-    server.Put("second-file-key-0123456789abcdef", std::string(70000, 's'));
-    db.AddPeerMsg(1, false,
-                  Ktf(L"two files", {KtfFile(L"one.txt", 15, 1, key1, host), KtfFile(L"two.bin", 70000, 1, key2, host)}));
-    db.AddPeerAttach(1, L"one.txt");
-    db.AddPeerAttach(1, L"two.bin");
+    server.Put("AAAAAAAA-first-file-key-0123456789abcdef", "first file body");
+    server.Put("BBBBBBBB-second-file-key-0123456789abcdef", std::string(70000, 's'));
+    db.AddPeerMsg(1, false, Ktf(L"two files", {File(L"one.txt", 15, key1), File(L"two.bin", 70000, key2)}));
+    db.AddPeerAttach(1, L"one.txt", L"", Url(key1));
+    db.AddPeerAttach(1, L"two.bin", L"", Url(key2));
     CString peer = kPeer;
     ::SendMessageW(win.viewer.GetSafeHwnd(), WM_USER + 114, 0, reinterpret_cast<LPARAM>(&peer));
 
@@ -134,8 +145,8 @@ TEST_F(HistoryDownload, EachLinkOfAPeersMessageDownloadsItsOwnFile)
     EXPECT_EQ(ShellCalls().size(), 1u);
     std::vector<std::string> paths = server.Paths();
     ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/file/-first-file-key-0123456789abcdef");
-    EXPECT_EQ(paths[1], "/file/second-file-key-0123456789abcdef");
+    EXPECT_EQ(paths[0], "/file/AAAAAAAA-first-file-key-0123456789abcdef");
+    EXPECT_EQ(paths[1], "/file/BBBBBBBB-second-file-key-0123456789abcdef");
 
     // Now on disk, a click opens it without another transfer.
     win.ClickLink(win.Link(1, L"one.txt"));
@@ -152,8 +163,8 @@ TEST_F(HistoryDownload, ADiscussionsFileShowsItsProgressWhileItMoves)
     server.Put("talkfile", std::string(40000, 't'));
     server.HoldAfter("talkfile", 10000);
     // The message names a size of 0: the transfer's own size gives the percentage.
-    db.AddTalkMsg(5, L"Ann", Ktf(L"", {KtfFile(L"notes.txt", 0, 1, L"talkfile", host)}));
-    db.AddTalkAttach(5, L"notes.txt");
+    db.AddTalkMsg(5, L"Ann", Ktf(L"", {File(L"notes.txt", 0, L"talkfile")}));
+    db.AddTalkAttach(5, L"notes.txt", L"", kTalk, Url(L"talkfile"));
     win.host.orgView = FALSE;
     win.viewer.OpenTalkHistory(kTalk);
 
@@ -184,8 +195,10 @@ TEST_F(HistoryDownload, CancelRemovesThePartialFileAndTheNextDownloadStartsClean
     server.Put("slow", std::string(50000, 'x'));
     server.HoldAfter("slow", 5000);
     server.Put("quick", "quick body");
-    db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"slow.bin", 50000, 1, L"slow", host)}));
-    db.AddPeerMsg(2, false, Ktf(L"", {KtfFile(L"quick.txt", 10, 1, L"quick", host)}));
+    db.AddPeerMsg(1, false, Ktf(L"", {File(L"slow.bin", 50000, L"slow")}));
+    db.AddPeerAttach(1, L"slow.bin", L"", Url(L"slow"));
+    db.AddPeerMsg(2, false, Ktf(L"", {File(L"quick.txt", 10, L"quick")}));
+    db.AddPeerAttach(2, L"quick.txt", L"", Url(L"quick"));
     OpenPeer();
     EXPECT_TRUE(CancelMidway(L"slow.bin"));
     std::wstring slow = saveDir + L"\\slow.bin";
@@ -216,9 +229,9 @@ TEST_F(HistoryDownload, AFailedTransferIsReportedAndLeavesNothingStored)
 {
     server.Put("cut", std::string(9000, 'c'));
     server.DropAfter("cut", 3000);
-    db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"gone.txt", 5, 1, L"absent", host), KtfFile(L"cut.bin", 9000, 1, L"cut", host)}));
-    db.AddPeerAttach(1, L"gone.txt");
-    db.AddPeerAttach(1, L"cut.bin");
+    db.AddPeerMsg(1, false, Ktf(L"", {File(L"gone.txt", 5, L"absent"), File(L"cut.bin", 9000, L"cut")}));
+    db.AddPeerAttach(1, L"gone.txt", L"", Url(L"absent"));
+    db.AddPeerAttach(1, L"cut.bin", L"", Url(L"cut"));
     CString peer = kPeer;
     ::SendMessageW(win.viewer.GetSafeHwnd(), WM_USER + 114, 0, reinterpret_cast<LPARAM>(&peer));
 
@@ -241,7 +254,8 @@ TEST_F(HistoryDownload, AFailedTransferIsReportedAndLeavesNothingStored)
 TEST_F(HistoryDownload, AFileNameFromSomeoneElseCannotLeaveTheSaveFolder)
 {
     server.Put("evil", "payload");
-    db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"..\\..\\evil?.exe", 7, 1, L"evil", host)}));
+    db.AddPeerMsg(1, false, Ktf(L"", {File(L"..\\..\\evil?.exe", 7, L"evil")}));
+    db.AddPeerAttach(1, L"..\\..\\evil?.exe", L"", Url(L"evil"));
     CString peer = kPeer;
     ::SendMessageW(win.viewer.GetSafeHwnd(), WM_USER + 114, 0, reinterpret_cast<LPARAM>(&peer));
     qorview_test::PushMessageBoxAnswer(IDCANCEL);
@@ -328,37 +342,34 @@ TEST_F(HistoryDownload, ADownloadEndingDuringADeletionLeavesItWholeAndItsPathRec
     }
 }
 
-// A cancelled download's partial file that cannot be removed (another program holds it open) is
-// tried again on later ticks, then given up; it is never forced. The user's own file of the same
-// name, which the download was numbered beside, is never touched.
-TEST_F(HistoryDownload, APartialFileThatCannotBeRemovedIsNotTriedForEver)
+// A cancelled download removes its own partial file, and nothing else: once it has ended, a file
+// at its partial file's name is someone else's (here one another program holds open), which no
+// tick of the viewer touches. The user's own file of the same name, which the download was
+// numbered beside, is never touched either.
+TEST_F(HistoryDownload, ACancelRemovesOnlyThatDownloadsPartialFileNeverAFileOfTheSameName)
 {
     const std::wstring own = saveDir + L"\\held.bin";
     std::ofstream(own.c_str()) << "the user's own held.bin";
     server.Put("held", std::string(30000, 'h'));
     server.HoldAfter("held", 3000);
-    db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"held.bin", 30000, 1, L"held", host)}));
+    db.AddPeerMsg(1, false, Ktf(L"", {File(L"held.bin", 30000, L"held")}));
+    db.AddPeerAttach(1, L"held.bin", L"", Url(L"held"));
     OpenPeer();
     ASSERT_TRUE(CancelMidway(L"held.bin"));
-    ASSERT_TRUE(PumpUntil([&] { return FileClient_GetRunningTransfers() == 0; }));
-    server.Release();
-    ASSERT_TRUE(win.viewer.GetDownloads().IsDeletePending());
+    ASSERT_TRUE(PumpUntil([&] { return FileClient_GetRunningTransfers() == 0; }))
+        << "the cancel ends the transfer while the server still holds it";
     const std::wstring target = win.viewer.GetDownloads().GetPath().GetString();
     EXPECT_EQ(saveDir + L"\\held (2).bin", target);
-
     const std::wstring part = target + L".part";
+    EXPECT_FALSE(Exists(part)) << "the transfer took its partial file with it";
+
     HANDLE held = ::CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Tick();
-    EXPECT_TRUE(win.viewer.GetDownloads().IsDeletePending()); // tried again later
-    int ticks = 1;
-    while (win.viewer.GetDownloads().IsDeletePending() && ticks < 10000) {
-        Tick();
-        ++ticks;
-    }
     EXPECT_FALSE(win.viewer.GetDownloads().IsDeletePending());
-    EXPECT_LT(ticks, 10000);
+    Tick();
     ::CloseHandle(held);
+    server.Release();
     EXPECT_TRUE(Exists(part));
     EXPECT_EQ(ReadAll(own), "the user's own held.bin");
     EXPECT_FALSE(Exists(target));
@@ -375,9 +386,10 @@ TEST_F(HistoryDownload, AFileOfTheSameNameIsNeverReplacedNorDeleted)
     server.Put("mallory", "Mallory's figures");
     server.Put("third", std::string(40000, 't'));
     server.HoldAfter("third", 2000);
-    db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"budget.xls", 17, 1, L"mallory", host)}));
-    db.AddPeerAttach(1, L"budget.xls");
-    db.AddPeerMsg(2, false, Ktf(L"", {KtfFile(L"budget.xls", 40000, 1, L"third", host)}));
+    db.AddPeerMsg(1, false, Ktf(L"", {File(L"budget.xls", 17, L"mallory")}));
+    db.AddPeerAttach(1, L"budget.xls", L"", Url(L"mallory"));
+    db.AddPeerMsg(2, false, Ktf(L"", {File(L"budget.xls", 40000, L"third")}));
+    db.AddPeerAttach(2, L"budget.xls", L"", Url(L"third"));
     OpenPeer();
     // Both messages link a budget.xls: each link is known by its message.
     auto linkOf = [&](int n) -> const CLinkDataMgr::CLinkItem* {
@@ -430,10 +442,10 @@ TEST_F(HistoryDownload, AnotherTransfersEndOrFailureLeavesTheRunningDownloadAlon
         if (c.fails)
             other.DropAfter("other", body.size() * 3 / 4);
         db.Exec(L"DELETE FROM qor_Msg; DELETE FROM qor_Msg_Content; DELETE FROM qor_Msg_Attach;");
-        db.AddPeerMsg(1, false, Ktf(L"", {KtfFile(L"mine.bin", 40000, 1, L"mine", CString(mine.Host().c_str()))}));
-        db.AddPeerAttach(1, L"mine.bin");
-        db.AddPeerMsg(2, false, Ktf(L"", {KtfFile(L"other.bin", 40000, 1, L"other", CString(other.Host().c_str()))}));
-        db.AddPeerAttach(2, L"other.bin");
+        db.AddPeerMsg(1, false, Ktf(L"", {File(L"mine.bin", 40000, L"mine", mine.Host())}));
+        db.AddPeerAttach(1, L"mine.bin", L"", Url(L"mine", mine.Host()));
+        db.AddPeerMsg(2, false, Ktf(L"", {File(L"other.bin", 40000, L"other", other.Host())}));
+        db.AddPeerAttach(2, L"other.bin", L"", Url(L"other", other.Host()));
         OpenPeer();
         qorview_test::ClearCalls();
         qorview_test::PushMessageBoxAnswer(IDCANCEL); // the other's "open it now?", when it finishes
@@ -450,7 +462,8 @@ TEST_F(HistoryDownload, AnotherTransfersEndOrFailureLeavesTheRunningDownloadAlon
                             return Dialog()->GetPercentText() == L"25%";
                         });
                         before = Dialog()->GetPercentText();
-                        CQorViewMgr::Instance()->DownloadAttach(CString(other.Host().c_str()), L"other", 1,
+                        CQorViewMgr::Instance()->DownloadAttach(L"http://" + CString(other.Host().c_str()),
+                                                                Url(L"other", other.Host()), 1,
                                                                 win.viewer.GetSafeHwnd(), MsgId(2),
                                                                 otherTarget.c_str(), &otherQuery);
                         PumpUntil([] { return qorview_test::CountCalls(L"QorMessageBox") == 1; });

@@ -81,10 +81,11 @@ public:
                    Q(MsgId(n)).GetString(), Q(type).GetString(), Q(body).GetString());
         Exec(sql);
     }
-    void AddPeerAttach(int n, const CString& name, const CString& path = CString())
+    // url: where the file is fetched from, as the view library keeps a received file.
+    void AddPeerAttach(int n, const CString& name, const CString& path = CString(), const CString& url = CString())
     {
-        Exec(L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath) VALUES (" + Q(MsgId(n)) + L", " +
-             Q(name) + L", " + Q(path) + L")");
+        Exec(L"INSERT INTO qor_Msg_Attach (Col_MSGID, Col_FileName, Col_LocalPath, Col_SourceUrl) VALUES (" +
+             Q(MsgId(n)) + L", " + Q(name) + L", " + Q(path) + L", " + Q(url) + L")");
     }
     void AddReceipt(int n)
     {
@@ -99,10 +100,11 @@ public:
                    Q(body).GetString());
         Exec(sql);
     }
-    void AddTalkAttach(int n, const CString& name, const CString& path = CString(), const CString& talk = kTalk)
+    void AddTalkAttach(int n, const CString& name, const CString& path = CString(), const CString& talk = kTalk,
+                       const CString& url = CString())
     {
-        Exec(L"INSERT INTO qor_Talk_AttachMent (Col_TalkID, Col_MsgID, Col_FileName, Col_LocalPath) VALUES (" +
-             Q(talk) + L", " + Q(MsgId(n)) + L", " + Q(name) + L", " + Q(path) + L")");
+        Exec(L"INSERT INTO qor_Talk_AttachMent (Col_TalkID, Col_MsgID, Col_FileName, Col_LocalPath, Col_SourceUrl) VALUES (" +
+             Q(talk) + L", " + Q(MsgId(n)) + L", " + Q(name) + L", " + Q(path) + L", " + Q(url) + L")");
     }
     int Count(const CString& sql)
     {
