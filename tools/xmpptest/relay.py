@@ -23,6 +23,10 @@ class Relay:
 
     async def start(self):
         self.server = await asyncio.start_server(self.handle, "127.0.0.1", 0)
+        return self.port
+
+    @property
+    def port(self):
         return self.server.sockets[0].getsockname()[1]
 
     def stop(self):
