@@ -137,6 +137,10 @@ CString CCoreSender::NotSentLine(IQorMsg* pMsg)
         if (name && *name)
             strReceivers += CString(L" (") + static_cast<const wchar_t*>(name) + L")";
     }
+    // A message that names no one (an attachment forwarded, whose receivers the view library's
+    // send window would ask for) is refused for that, not for the session.
+    if (strReceivers.IsEmpty())
+        return L"QuickSendMsg: the message names no receiver; it was not sent\r\n";
     return L"QuickSendMsg: the core refused the message (no session with the server); it was not sent to: " +
            strReceivers + L"\r\n";
 }

@@ -242,4 +242,15 @@ TEST_F(CoreSend, AMessageTheCoreRefusesAfterThePostIsLoggedWithItsReceivers)
     // The core was asked, and said no.
     EXPECT_EQ(std::vector<std::wstring>{L"|too late|ann@corp:Ann,bob@corp:||0"}, SentMessages());
     EXPECT_EQ(before + 1, LogLinesWith(L"ann@corp (Ann), bob@corp").size());
+
+    // An attachment forwarded names no one: the line says so, not that the session is gone.
+    const size_t noSession = LogLinesWith(L"no session with the server").size();
+    const size_t noReceiver = LogLinesWith(L"names no receiver").size();
+    CStringArray none, files;
+    files.Add(L"D:\\a.doc");
+    ASSERT_TRUE(m_pDlg->SendFilesToUsers(none, none, files));
+    ASSERT_TRUE(m_pDlg->PostQuickSend(0x1000));
+    testsupport::PumpMessages();
+    EXPECT_EQ(noSession, LogLinesWith(L"no session with the server").size());
+    EXPECT_EQ(noReceiver + 1, LogLinesWith(L"names no receiver").size());
 }
