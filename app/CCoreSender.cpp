@@ -141,6 +141,10 @@ CString CCoreSender::NotSentLine(IQorMsg* pMsg)
     // send window would ask for) is refused for that, not for the session.
     if (strReceivers.IsEmpty())
         return L"QuickSendMsg: the message names no receiver; it was not sent\r\n";
-    return L"QuickSendMsg: the core refused the message (no session with the server); it was not sent to: " +
-           strReceivers + L"\r\n";
+    // Signed in, the core refuses a message only while the server has not confirmed as many
+    // before it as it keeps.
+    const CString why = IsCoreOnline() ? L"the server has not confirmed the messages before it"
+                                       : L"no session with the server";
+    return L"QuickSendMsg: the core refused the message (" + why + L"); it was not sent to: " + strReceivers +
+           L"\r\n";
 }

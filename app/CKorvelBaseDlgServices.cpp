@@ -575,6 +575,9 @@ void CKorvelBaseDlg::OnDestroy()
     SetMaximumSize(0, 0);
     CQorViewMgr* pMgr = ViewMgr();
     pMgr->ClearData();
+    // The window is off the screen: the program may wait a moment for the server to close the
+    // stream, and the view library hears what never reached it while its sinks are still there.
+    pMgr->FinishSignOut();
     CloseLoginPanel();
     CloseWaitPanel();
     CloseReconnectPanel();

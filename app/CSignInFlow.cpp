@@ -477,9 +477,12 @@ void CSignInFlow::CloseMessageCentre() { m_wnd.CloseMessageCentre(); }
 void CSignInFlow::StopAutoAway() { m_wnd.StopAutoAway(); }
 void CSignInFlow::RemoveSessionTips() { m_tips.RemoveSessionTips(); }
 
-void CSignInFlow::ClearViewData()
+void CSignInFlow::ClearViewData(bool bSignOut)
 {
-    ViewMgr()->ClearData();
+    if (bSignOut)
+        ViewMgr()->ClearData();
+    else
+        ViewMgr()->ClearDataForReconnect();
     ViewMgr()->SendLogStatusToMsgDlg(FALSE);
 }
 

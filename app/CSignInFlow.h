@@ -122,7 +122,7 @@ private:
     void CloseMessageCentre() override;
     void StopAutoAway() override;
     void RemoveSessionTips() override;
-    void ClearViewData() override;
+    void ClearViewData(bool bSignOut) override;
     void ForgetAccount() override;
     void CloseDatabase() override;
     void ReleaseCallbacks() override;

@@ -10,7 +10,7 @@ void CSignOut::DoLogout(ISignOutSteps& steps)
     steps.CloseMessageCentre();
     steps.StopAutoAway();
     steps.RemoveSessionTips();
-    steps.ClearViewData();
+    steps.ClearViewData(true);
     steps.ForgetAccount();
     steps.CloseDatabase();
     steps.ReleaseCallbacks();
@@ -26,7 +26,7 @@ void CSignOut::ResetForReconnect(ISignOutSteps& steps, bool bStart)
     steps.MarkSignedOut();
     steps.StopAutoAway();
     steps.RemoveSessionTips();
-    steps.ClearViewData();
+    steps.ClearViewData(false);
     // The account is not forgotten here: the countdown signs in again with it. Giving up
     // signs out, and that forgets it as the settings say.
     steps.ReleaseCallbacks();

@@ -17,8 +17,10 @@ public:
     virtual void StopAutoAway() = 0;
     // Drops the signed-in user's records from the notification queue.
     virtual void RemoveSessionTips() = 0;
-    // The view library forgets the session and tells its message windows.
-    virtual void ClearViewData() = 0;
+    // The view library forgets the session and tells its message windows. bSignOut: the user
+    // signs out, and what never reached the server is given up; otherwise the connection only
+    // goes, and the countdown's sign-in of the same account delivers it.
+    virtual void ClearViewData(bool bSignOut) = 0;
     // Forgets the login name and password as the remember-me and save-password settings say.
     virtual void ForgetAccount() = 0;
     virtual void CloseDatabase() = 0;

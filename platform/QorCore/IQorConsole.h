@@ -26,8 +26,16 @@ struct IQorConsole : public IDispatch {
     // A message the user sent before (its id, subject, send time and the receivers who have not
     // read it yet): their read markers count from now on, those that came before too.
     virtual HRESULT STDMETHODCALLTYPE ExpectReceipts(IQorMsg* pMsg) = 0; // 14
-    virtual HRESULT STDMETHODCALLTYPE Reserved15() = 0; // 15
-    virtual HRESULT STDMETHODCALLTYPE Reserved16() = 0; // 16
+    // Lets the connection go after it was lost and not repaired (the program's reset before its
+    // reconnect countdown), without signing out: what the server has not acknowledged of the
+    // user's messages waits for the next sign-in of the same account, which delivers it. Logout
+    // (or a sign-in of another account) gives it up instead.
+    virtual HRESULT STDMETHODCALLTYPE Disconnect() = 0; // 15
+    // Waits up to nWaitMs for the sign-outs under way to close their streams, then delivers at
+    // once, on the calling thread, the events raised so far (the notice of the messages that never
+    // reached the server among them). For the end of the program, when no message loop will
+    // deliver them any more.
+    virtual HRESULT STDMETHODCALLTYPE FinishSignOut(long nWaitMs) = 0; // 16
     virtual HRESULT STDMETHODCALLTYPE Reserved17() = 0; // 17
     virtual HRESULT STDMETHODCALLTYPE Reserved18() = 0; // 18
     virtual HRESULT STDMETHODCALLTYPE Reserved19() = 0; // 19

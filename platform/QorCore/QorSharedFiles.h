@@ -30,6 +30,7 @@ enum QorFileSendResult {
     kQorFileUploadFailed = 4,
     kQorFileUnreadable = 5,  // the local file cannot be read
     kQorFileNotSent = 6,     // the session ended before the message could go
+    kQorFileBacklogFull = 7, // the server has not acknowledged as many messages as the account keeps
 };
 
 constexpr wchar_t kQorFileSeparator = L'\x1F';

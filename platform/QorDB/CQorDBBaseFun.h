@@ -23,6 +23,9 @@ public:
     static bool DeleteTalkAttachment(CYqConnect* pConnect, LPCWSTR pszTalkID);
     static bool DeleteTalkLog(CYqConnect* pConnect, LPCWSTR pszTalkID);
     static bool DeleteTalkUnread(CYqConnect* pConnect, LPCWSTR pszTalkID);
+    // One entry of a group talk (by its own id): its row, its attachment rows and its unread mark;
+    // the talk and its other entries stay.
+    static bool DeleteTalkEntry(CYqConnect* pConnect, LPCWSTR pszMsgID);
 
     // Body (UTF-8 in the database, UTF-16 here, a zero character inside it kept) and its
     // Col_ContentType; false and empty strings when the message has no body row.

@@ -144,6 +144,13 @@ public:
     void SetUserStatus(int nStatus, const CString& strText, BOOL bNotify);
     BOOL InitDBTable();
     void ClearData();
+    // As ClearData, after a lost connection that the reconnect countdown repairs: the core lets
+    // the connection go and keeps what the server has not acknowledged of the user's messages
+    // for the countdown's sign-in of the same account (ClearData gives it up).
+    void ClearDataForReconnect();
+    // The end of the program: waits a little for the core to close the streams of the sign-outs
+    // under way, and takes what never reached the server out of the sent messages at once.
+    void FinishSignOut();
     void SendLogStatusToMsgDlg(BOOL bSignedIn);
     void StopAudioEnginee();
     void ShowOptionDlg(const CString& strText1, const CString& strText2);
@@ -231,6 +238,9 @@ public:
     void UnSinkWindowScrollbar(HWND hWnd);
 
 private:
+    // How long the end of the program waits for the core's sign-outs to close their streams.
+    static const long kFinishSignOutMs = 3000;
+    void ClearSession(bool bSignOut);
     CQorViewMgr();
     ~CQorViewMgr();
     CQorViewMgr(const CQorViewMgr&) = delete;

@@ -1,4 +1,5 @@
 #include "standin/QorCore/CQorConsoleObject.h"
+#include "platform/QorCore/QorDelivery.h"
 #include "platform/QorCore/QorSharedFiles.h"
 #include "standin/QorCore/CQorEventHub.h"
 #include <string>
@@ -45,6 +46,22 @@ HRESULT CQorConsoleObject::Logout()
     if (m_pClient)
         m_pClient->Logout();
     return S_OK;
+}
+
+HRESULT CQorConsoleObject::Disconnect()
+{
+    QorCoreRecord(L"Console.Disconnect", L"");
+    if (m_pClient)
+        m_pClient->Disconnect();
+    return S_OK;
+}
+
+HRESULT CQorConsoleObject::FinishSignOut(long nWaitMs)
+{
+    QorCoreRecord(L"Console.FinishSignOut", std::to_wstring(nWaitMs));
+    const bool closed = CXmppSession::WaitForClosings(nWaitMs < 0 ? 0 : static_cast<DWORD>(nWaitMs));
+    CQorEventHub::Instance().DeliverNow();
+    return closed ? S_OK : S_FALSE;
 }
 
 HRESULT CQorConsoleObject::Repair()
@@ -112,6 +129,7 @@ HRESULT CQorConsoleObject::SendMsg(IQorMsg* pMsg)
     // files goes once they are on the server; its outcome comes as a notice.
     switch (m_pClient ? m_pClient->Send(pMsg) : CQorCoreClient::SEND_REFUSED) {
     case CQorCoreClient::SEND_DONE: return S_OK;
+    case CQorCoreClient::SEND_BACKLOG: return kQorSendBacklogFull;
     case CQorCoreClient::SEND_SENDING: return kQorSendingFiles;
     default: return S_FALSE;
     }

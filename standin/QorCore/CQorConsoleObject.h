@@ -21,8 +21,8 @@ public:
     HRESULT STDMETHODCALLTYPE Repair() override; // 12
     HRESULT STDMETHODCALLTYPE SetStatus(long status, BSTR text) override; // 13
     HRESULT STDMETHODCALLTYPE ExpectReceipts(IQorMsg* pMsg) override; // 14
-    HRESULT STDMETHODCALLTYPE Reserved15() override { QorCoreRecord(L"Console.Reserved15", L""); return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved16() override { QorCoreRecord(L"Console.Reserved16", L""); return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Disconnect() override; // 15
+    HRESULT STDMETHODCALLTYPE FinishSignOut(long nWaitMs) override; // 16
     HRESULT STDMETHODCALLTYPE Reserved17() override { QorCoreRecord(L"Console.Reserved17", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved18() override { QorCoreRecord(L"Console.Reserved18", L""); return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Reserved19() override { QorCoreRecord(L"Console.Reserved19", L""); return E_NOTIMPL; }

@@ -1,4 +1,6 @@
 #include "standin/QorCore/CQorCoreClient.h"
+#include "platform/QorCore/QorContactNotices.h"
+#include "platform/QorCore/QorDelivery.h"
 #include "standin/QorCore/CQorEventHub.h"
 #include "standin/QorCore/QorComObject.h"
 #include "standin/QorCore/CQorCmdObject.h"
@@ -64,15 +66,19 @@ CQorCoreClient::CQorCoreClient()
 
 CQorCoreClient::~CQorCoreClient()
 {
-    StopSession();
+    StopSession(true);
     ::WSACleanup();
     QorCoreLockModule(false);
+}
+
+bool CQorCoreClient::SameAccount(const XmppAccount& a, const XmppAccount& b)
+{
+    return a.host == b.host && a.port == b.port && a.user == b.user && a.domain == b.domain;
 }
 
 void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std::wstring& strLoginName,
                            const std::wstring& strPassword, long nStatus)
 {
-    StopSession();
     XmppAccount account;
     account.host = CXmppStanzaMap::Utf8(strServer);
     account.port = static_cast<int>(nPort);
@@ -81,6 +87,14 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
     std::string login = CXmppStanzaMap::Utf8(strLoginName);
     bool ok = CXmppSession::SplitLoginName(login, account.host, account.user, account.domain) && nPort > 0 &&
               nPort < 65536;
+    bool keep;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        // The countdown's sign-in of the account whose connection was let go goes on from its
+        // stream management; any other sign-in starts from nothing.
+        keep = ok && m_bKeptForReconnect && SameAccount(account, m_account);
+    }
+    StopSession(!keep);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         account.proxy = m_proxy;
@@ -88,8 +102,7 @@ void CQorCoreClient::Login(const std::wstring& strServer, long nPort, const std:
         m_account = account;
         m_bHaveAccount = ok;
         m_bServerShutDown = false;
-        // A sign-in starts a session of its own: nothing of the last one is resumed.
-        m_pManagement = std::make_shared<CXmppStreamManagement>();
+        m_bKeptForReconnect = keep;
     }
     m_contacts.SetInvisible(CXmppStanzaMap::IsInvisible(nStatus));
     if (!ok) {
@@ -107,12 +120,45 @@ void CQorCoreClient::SetProxy(const XmppProxy& proxy)
 
 void CQorCoreClient::Logout()
 {
-    StopSession();
+    StopSession(true);
     std::lock_guard<std::mutex> lock(m_lock);
     m_bHaveAccount = false;
+    m_bKeptForReconnect = false;
     m_account.password.clear();
     m_account.proxy.password.clear();
-    m_pManagement.reset();
+}
+
+void CQorCoreClient::Disconnect()
+{
+    StopSession(false);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bKeptForReconnect = m_bHaveAccount;
+}
+
+void CQorCoreClient::ReportUndelivered(CXmppStreamManagement& management, const std::string& strAccount)
+{
+    const std::vector<std::string> ids = management.TakeUndelivered();
+    if (ids.empty())
+        return;
+    CQorCmdObject* pCmd = new CQorCmdObject;
+    BSTR name = ::SysAllocString(kQorNoticeNotDelivered);
+    pCmd->put_Name(name);
+    ::SysFreeString(name);
+    BSTR field = ::SysAllocString(kQorFieldAccount);
+    BSTR account = ::SysAllocString(CXmppStanzaMap::Wide(strAccount).c_str());
+    pCmd->SetField(field, account);
+    ::SysFreeString(field);
+    ::SysFreeString(account);
+    for (const std::string& id : ids) {
+        CQorCoreLog::Write("the message " + CQorCoreLog::Quote(id) + " of " + CQorCoreLog::Quote(strAccount) +
+                           " never reached the server: it is given up");
+        const std::wstring wide = CXmppStanzaMap::Wide(id);
+        BSTR b = ::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        pCmd->AddStrArg(b);
+        ::SysFreeString(b);
+    }
+    CQorEventHub::Instance().RaiseNotice(QorSinkCore, pCmd);
+    pCmd->Release();
 }
 
 void CQorCoreClient::Repair()
@@ -124,7 +170,7 @@ void CQorCoreClient::Repair()
         shutDown = m_bServerShutDown;
         m_bServerShutDown = false;
     }
-    StopSession();
+    StopSession(false);
     // A server that said it is shutting down is not asked again at once (it would still be
     // going, or gone): the connection is lost, and the countdown decides when to try.
     if (!have || shutDown) {
@@ -193,13 +239,15 @@ CQorCoreClient::SendResult CQorCoreClient::Send(IQorMsg* pMsg)
         }
         stanzas = CXmppStanzaMap::MessageStanzas(pMsg, m_account.domain, fallback);
     }
+    if (stanzas.empty())
+        return SEND_REFUSED;
     // Tracked before it goes: a quick receiver's receipt may come back before the send returns.
-    if (!stanzas.empty())
-        m_contacts.OnSent(pMsg, id);
-    bool sent = !stanzas.empty();
-    for (const std::string& xml : stanzas)
-        sent = session->Send(xml) && sent;
-    return sent ? SEND_DONE : SEND_REFUSED;
+    m_contacts.OnSent(pMsg, id);
+    // All of it is taken, or none: a message half sent would reach some receivers while the
+    // sender's history has it as not sent.
+    if (session->SendMessage(stanzas, id))
+        return SEND_DONE;
+    return session->IsOnline() ? SEND_BACKLOG : SEND_REFUSED;
 }
 
 void CQorCoreClient::ExpectReceipts(IQorMsg* pMsg)
@@ -264,17 +312,27 @@ void CQorCoreClient::StartSession(bool bRepair)
 // Stopping waits for an event the session's thread may be telling, which may need the lock: the
 // session is taken out under the lock and stopped outside it. Its events object goes only after
 // Stop, which tells nothing more; the thread itself is not waited for.
-void CQorCoreClient::StopSession()
+void CQorCoreClient::StopSession(bool bDiscard)
 {
     std::shared_ptr<CXmppSession> session;
     std::unique_ptr<SessionEvents> events;
     std::shared_ptr<CXmppFileSend::Link> files;
+    std::shared_ptr<CXmppStreamManagement> discarded;
+    std::string account;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         ++m_nGeneration;
         session = std::move(m_pSession);
         events = std::move(m_pEvents);
         files = std::move(m_pFileLink);
+        if (bDiscard) {
+            // The next sign-in starts from nothing; what this one held is reported once its
+            // stream is closed (and the server has had its last chance to acknowledge).
+            discarded = std::move(m_pManagement);
+            m_pManagement = std::make_shared<CXmppStreamManagement>();
+            m_bKeptForReconnect = false;
+            account = m_account.user + "@" + m_account.domain;
+        }
     }
     if (files) {
         // The messages with files of this session go no further; their threads may outlive us.
@@ -282,8 +340,13 @@ void CQorCoreClient::StopSession()
         files->cancelled = 1;
         files->contacts = nullptr;
     }
+    std::function<void()> onClosed;
+    if (discarded)
+        onClosed = [discarded, account] { ReportUndelivered(*discarded, account); };
     if (session)
-        session->Stop();
+        session->Stop(std::move(onClosed));
+    else if (onClosed)
+        onClosed();
 }
 
 bool CQorCoreClient::IsCurrent(unsigned nGeneration)
@@ -325,6 +388,7 @@ void CQorCoreClient::OnOnline(unsigned nGeneration, bool bRepair)
             return;
         RaiseState(bRepair ? STATE_REPAIRED : STATE_SIGNED_IN, 0);
         resumed = m_bResumed;
+        m_bKeptForReconnect = false; // signed in again: a later sign-in is a sign-in of its own
     }
     // The server has the first presence: its answer to this comes after the presences of those
     // already online. A resumed session had them long ago.
@@ -373,11 +437,19 @@ void CQorCoreClient::OnEnded(unsigned nGeneration, CXmppSession::EndReason reaso
         return;
     if (reason == CXmppSession::END_CONFLICT || reason == CXmppSession::END_SIGNED_OUT) {
         // Signed in elsewhere, or signed out by the server: its sign-out notice with its own
-        // words, and no repair (signing in again at once would undo what the server did).
+        // words, and no repair (signing in again at once would undo what the server did). The
+        // session is over for the server: what it never acknowledged will not reach it.
+        std::shared_ptr<CXmppStreamManagement> discarded;
+        std::string account;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_bHaveAccount = false;
+            m_bKeptForReconnect = false;
+            discarded = std::move(m_pManagement);
+            m_pManagement = std::make_shared<CXmppStreamManagement>();
+            account = m_account.user + "@" + m_account.domain;
         }
+        ReportUndelivered(*discarded, account);
         CQorCmdObject* pCmd = new CQorCmdObject;
         BSTR name = ::SysAllocString(L"OUT");
         pCmd->put_Name(name);

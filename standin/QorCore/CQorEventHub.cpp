@@ -243,23 +243,41 @@ void CQorEventHub::ReleaseObjects(QorCoreEvent& ev)
     ev.pMsg = nullptr;
 }
 
+void CQorEventHub::DeliverNow()
+{
+    size_t n;
+    {
+        HubLock lock(m_cs);
+        n = m_queue.size();
+    }
+    // Only what is queued now: a sink may raise more as it is called.
+    DeliverSome(n);
+}
+
+bool CQorEventHub::DeliverSome(size_t n)
+{
+    for (; n > 0; --n) {
+        QorCoreEvent ev;
+        {
+            HubLock lock(m_cs);
+            if (m_queue.empty() || m_dwThread != ::GetCurrentThreadId())
+                return false;
+            ev = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        Deliver(ev);
+    }
+    return true;
+}
+
 void CQorEventHub::DeliverQueued()
 {
     {
         HubLock lock(m_cs);
         m_bWakePosted = false;
     }
-    for (int n = 0; n < kSlice; ++n) {
-        QorCoreEvent ev;
-        {
-            HubLock lock(m_cs);
-            if (m_queue.empty() || m_dwThread != ::GetCurrentThreadId())
-                return;
-            ev = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        Deliver(ev);
-    }
+    if (!DeliverSome(kSlice))
+        return;
     HWND wake = nullptr;
     {
         HubLock lock(m_cs);

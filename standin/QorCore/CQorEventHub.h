@@ -59,6 +59,10 @@ public:
     BOOL RaiseAddInMsg(QorSink sink, const std::wstring& name, IQorMsg* pMsg);
     BOOL RaiseConnectState(QorSink sink, long state, long detail, long param);
 
+    // Delivers the events queued so far at once, when called on the thread they are delivered
+    // on (the program's end, after which no message loop would); a wake-up already posted finds
+    // nothing left.
+    void DeliverNow();
     // Events queued and not yet delivered; events delivered since the process started.
     long Pending();
     long Delivered();
@@ -76,6 +80,9 @@ private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Runs on the registering thread: delivers every event queued so far.
     void DeliverQueued();
+    // Delivers up to n queued events on this thread; false when none was left (or it is not the
+    // registering thread).
+    bool DeliverSome(size_t n);
     void Deliver(QorCoreEvent& ev);
     static void ReleaseObjects(QorCoreEvent& ev);
     HWND EnsureWindowOnThisThread();

@@ -75,7 +75,7 @@ bool CTlsChannel::AcquireCredentials()
 CTlsChannel::Result CTlsChannel::Handshake(const std::wstring& strServerName, DWORD nTimeoutMs)
 {
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         // The name the server is asked for (SNI) and its certificate checked against is the
         // ASCII form certificates carry; one that has none is kept as it is, for the check to refuse.
         const std::wstring ascii = CTlsCertCheck::AsciiName(strServerName);
@@ -95,7 +95,7 @@ CTlsChannel::Result CTlsChannel::Handshake(const std::wstring& strServerName, DW
             return TLS_FAILED;
         }
         m_bHaveCtx = true;
-        if (!SendToken(out))
+        if (!SendToken(out, lock))
             return TLS_LOST;
     }
     const Result result = Negotiate(Now() + nTimeoutMs, nullptr);
@@ -118,7 +118,7 @@ CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline, std::string* pPla
             if (r <= 0)
                 return TLS_LOST;
         }
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         const bool noInput = helloFirst && (m_strIn.empty() || static_cast<unsigned char>(m_strIn[0]) != kHandshake);
         helloFirst = false;
         if (!noInput && !StartsLikeARecord(m_strIn))
@@ -174,7 +174,7 @@ CTlsChannel::Result CTlsChannel::Negotiate(ULONGLONG deadline, std::string* pPla
             continue;
         }
         // Whatever came out goes to the server: the next message, or the alert of a failure.
-        const bool sent = out.cbBuffer == 0 || SendToken(out);
+        const bool sent = out.cbBuffer == 0 || SendToken(out, lock);
         if (out.cbBuffer == 0 && out.pvBuffer)
             ::FreeContextBuffer(out.pvBuffer);
         if (FAILED(st))
@@ -222,19 +222,24 @@ bool CTlsChannel::Renegotiate(std::string& strPlain)
     const char* what = "the handshake failed";
     bool ok = result == TLS_OK;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         if (ok && VerifyServer() != CTlsCertCheck::CERT_OK) {
             what = "the server's new certificate is not good for it";
             ok = false;
         }
-        // What was sent meanwhile goes first, before anything sent from now on.
-        if (ok && !m_strHeld.empty() && !EncryptAndSend(m_strHeld.data(), m_strHeld.size())) {
-            what = "what was sent meanwhile could not go out";
+        // What was sent meanwhile goes first, before anything sent from now on; it is written
+        // without the lock, as everything is.
+        if (ok && !m_strHeld.empty() && !EncryptLocked(m_strHeld.data(), m_strHeld.size())) {
+            what = "what was sent meanwhile could not be encrypted";
             ok = false;
         }
         m_strHeld.clear();
         m_bRenegotiating = false;
         m_bReady = ok;
+        if (ok && !FlushLocked(lock)) {
+            what = "what was sent meanwhile could not go out";
+            ok = false;
+        }
     }
     if (!ok) {
         char status[16];
@@ -277,10 +282,10 @@ bool CTlsChannel::Send(const char* data, size_t n, bool bWait)
         m_strHeld.append(data, n);
         return true;
     }
-    return m_bReady && EncryptAndSend(data, n);
+    return m_bReady && !m_bBroken && EncryptLocked(data, n) && FlushLocked(lock);
 }
 
-bool CTlsChannel::EncryptAndSend(const char* data, size_t n)
+bool CTlsChannel::EncryptLocked(const char* data, size_t n)
 {
     std::string record;
     while (n > 0) {
@@ -295,12 +300,33 @@ bool CTlsChannel::EncryptAndSend(const char* data, size_t n)
         if (::EncryptMessage(&m_ctx, 0, &desc, 0) != SEC_E_OK)
             return false;
         // The trailer may come out shorter than its largest size.
-        if (!CSocketIo::SendAll(m_socket, record.data(), b[0].cbBuffer + b[1].cbBuffer + b[2].cbBuffer))
-            return false;
+        m_strOut.append(record.data(), b[0].cbBuffer + b[1].cbBuffer + b[2].cbBuffer);
         data += chunk;
         n -= chunk;
     }
     return true;
+}
+
+bool CTlsChannel::FlushLocked(std::unique_lock<std::mutex>& lock)
+{
+    // Records leave in the order they were made: one thread at a time writes them, and one that
+    // finds another writing leaves its own to it rather than wait for the network.
+    if (m_bFlushing)
+        return !m_bBroken;
+    m_bFlushing = true;
+    while (!m_strOut.empty() && !m_bBroken) {
+        std::string chunk;
+        chunk.swap(m_strOut);
+        lock.unlock();
+        const bool ok = CSocketIo::SendAll(m_socket, chunk.data(), chunk.size());
+        lock.lock();
+        if (!ok) {
+            m_bBroken = true;
+            m_strOut.clear();
+        }
+    }
+    m_bFlushing = false;
+    return !m_bBroken;
 }
 
 int CTlsChannel::Receive(DWORD nTimeoutMs, std::string& strPlain)
@@ -382,12 +408,12 @@ int CTlsChannel::ReadMore(ULONGLONG deadline)
     return CSocketIo::Receive(m_socket, wait, m_strIn);
 }
 
-bool CTlsChannel::SendToken(SecBuffer& token)
+bool CTlsChannel::SendToken(SecBuffer& token, std::unique_lock<std::mutex>& lock)
 {
-    const bool ok = CSocketIo::SendAll(m_socket, static_cast<const char*>(token.pvBuffer), token.cbBuffer);
+    m_strOut.append(static_cast<const char*>(token.pvBuffer), token.cbBuffer);
     ::FreeContextBuffer(token.pvBuffer);
     token.pvBuffer = nullptr;
-    return ok;
+    return FlushLocked(lock);
 }
 
 void CTlsChannel::Close()
@@ -408,7 +434,7 @@ void CTlsChannel::Close()
         ::InitializeSecurityContextW(&m_cred, &m_ctx, const_cast<wchar_t*>(m_strServerName.c_str()), kRequest, 0, 0,
                                      nullptr, 0, &m_ctx, &outDesc, &attrs, nullptr);
     if (!FAILED(st) && out.cbBuffer && out.pvBuffer)
-        SendToken(out);
+        SendToken(out, lock);
     else if (out.pvBuffer)
         ::FreeContextBuffer(out.pvBuffer);
 }

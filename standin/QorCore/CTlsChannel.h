@@ -16,7 +16,8 @@
 // its way under the keys in force is decrypted and handed over as it comes, and the new
 // certificate is checked exactly as the first. Data sent meanwhile is kept and goes out once
 // the handshake is through, so no send waits for the server; nor is any lock held while the
-// channel waits for the network. A renegotiation the provider cannot carry through ends the
+// channel waits for the network, nor while a write blocks: records are made under the lock and
+// written in their order by one thread at a time. A renegotiation the provider cannot carry through ends the
 // channel at once, with the reason in the core's log, before anything more of the server's is
 // taken: the caller's usual road after a lost connection follows.
 //
@@ -51,7 +52,8 @@ public:
     // The verdict on the certificate the server showed, for the name given to Handshake.
     CTlsCertCheck::Verdict CheckServer();
 
-    // Encrypts the data and sends it whole; false when that failed. Callable from any thread.
+    // Encrypts the data and sends it whole; false when that failed. Callable from any thread;
+    // the lock on the channel is never held while the socket blocks (the reading side goes on).
     // During a renegotiation the data is kept (kMaxHeld at most) and goes out once it is through;
     // it is lost with the connection should the renegotiation fail. With bWait false it sends
     // only when no other call is on the channel this moment, and keeps nothing.
@@ -87,11 +89,14 @@ private:
     // Decrypts the complete records of m_strIn into strPlain, up to a request for a new
     // handshake (its messages are left in m_strIn); m_lock held.
     Decrypted DecryptPending(std::string& strPlain);
-    // Encrypts the data into records and sends them; false when that failed. m_lock held.
-    bool EncryptAndSend(const char* data, size_t n);
+    // Encrypts the data into records queued for the wire; false when that failed. m_lock held.
+    bool EncryptLocked(const char* data, size_t n);
+    // Writes the records queued, with lock (on m_lock) released while the socket blocks; when
+    // another thread is writing already, leaves them to it. False once a write failed.
+    bool FlushLocked(std::unique_lock<std::mutex>& lock);
     // Reads what the socket has, waiting until the deadline: 1 data, 0 time out, -1 ended.
     int ReadMore(ULONGLONG deadline);
-    bool SendToken(SecBuffer& token);
+    bool SendToken(SecBuffer& token, std::unique_lock<std::mutex>& lock);
 
     SOCKET m_socket;
     std::wstring m_strServerName;
@@ -107,6 +112,9 @@ private:
     bool m_bEnded = false;
     SecPkgContext_StreamSizes m_sizes = {};
     std::string m_strIn; // bytes of the server not yet used (read thread only)
+    std::string m_strOut; // records made and not yet written (m_lock)
+    bool m_bFlushing = false; // a thread is writing m_strOut (m_lock)
+    bool m_bBroken = false;   // a write failed: nothing more goes out (m_lock)
     // One call on the context at a time: sending from the program's threads, reading and a
     // renegotiation on the session's. Never held while waiting for the server.
     std::mutex m_lock;

@@ -160,11 +160,10 @@ CXmppFileSend::Outcome CXmppFileSend::Send(const Job& job, IQorMsg* pMsg)
             return Failed(kQorFileNotSent, locals.front().name);
         job.link->contacts->OnSent(pMsg, job.id);
     }
-    bool sent = true;
-    for (const std::string& xml : stanzas)
-        sent = job.session->Send(xml) && sent;
-    if (!sent)
-        return Failed(kQorFileNotSent, locals.front().name);
+    // All of it is taken, or none: once taken it is the account's to deliver, whatever becomes
+    // of this connection.
+    if (!job.session->SendMessage(stanzas, job.id))
+        return Failed(job.session->IsOnline() ? kQorFileBacklogFull : kQorFileNotSent, locals.front().name);
     Outcome outcome;
     outcome.result = kQorFilesSent;
     for (const auto& file : shared)

@@ -1,61 +1,35 @@
 #include "standin/QorCore/CXmppSession.h"
+#include "common/CModuleThread.h"
 #include "standin/QorCore/CQorCoreLog.h"
-#include "standin/QorCore/CScramClient.h"
 #include "standin/QorCore/CSocketIo.h"
-#include "standin/QorCore/CXmppStanzaMap.h"
 #include "standin/QorCore/CXmppStreamError.h"
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <new>
 
 namespace {
 
 const char kClientNs[] = "jabber:client";
-const char kSaslNs[] = "urn:ietf:params:xml:ns:xmpp-sasl";
-const char kTlsNs[] = "urn:ietf:params:xml:ns:xmpp-tls";
-const char kBindNs[] = "urn:ietf:params:xml:ns:xmpp-bind";
-const char kSessionNs[] = "urn:ietf:params:xml:ns:xmpp-session";
 const char kRosterNs[] = "jabber:iq:roster";
 const char kPingNs[] = "urn:xmpp:ping";
 const char kStanzaErrNs[] = "urn:ietf:params:xml:ns:xmpp-stanzas";
 const char kStreamErrNs[] = "urn:ietf:params:xml:ns:xmpp-streams";
 
-// The slice in which a connect attempt looks at the stop flag.
-const DWORD kSliceMs = 200;
-
 ULONGLONG Now() { return ::GetTickCount64(); }
 
-bool IsLoopbackAddress(const sockaddr* sa)
-{
-    if (sa->sa_family == AF_INET)
-        return (ntohl(reinterpret_cast<const sockaddr_in*>(sa)->sin_addr.s_addr) >> 24) == 127;
-    if (sa->sa_family == AF_INET6) {
-        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr;
-        static const unsigned char kLoop[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-        return memcmp(a.s6_addr, kLoop, 16) == 0;
-    }
-    return false;
-}
+// The sessions of the process that are closing their streams: the process may wait for them
+// before it ends (WaitForClosings).
+struct Closings {
+    std::mutex lock;
+    std::condition_variable none;
+    int count = 0;
+};
 
-addrinfo* ResolveHost(const std::string& host, int port)
+Closings& TheClosings()
 {
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* list = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0)
-        return nullptr;
-    return list;
-}
-
-std::string StreamHeader(const std::string& domain)
-{
-    return "<?xml version='1.0'?><stream:stream to='" + CXmlElement::Escape(domain) +
-           "' version='1.0' xml:lang='en' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'>";
-}
-
-bool IsResultOf(const CXmlElement& st, const std::string& id)
-{
-    return st.Name() == "iq" && st.Attr("id") == id && (st.Attr("type") == "result" || st.Attr("type") == "error");
+    static Closings* closings = new Closings; // never destroyed: a thread may end after the statics
+    return *closings;
 }
 
 } // namespace
@@ -73,43 +47,8 @@ CXmppSession::~CXmppSession()
     // The last holder is the thread when it ran, and it has closed the connection; a session
     // that never started may still hold one.
     CloseSocket();
-}
-
-addrinfo* CXmppSession::Resolve(const std::string& host, int port)
-{
-    return ResolveHost(host, port);
-}
-
-bool CXmppSession::SplitLoginName(const std::string& login, const std::string& server, std::string& user,
-                                  std::string& domain)
-{
-    const size_t at = login.find('@');
-    user = at == std::string::npos ? login : login.substr(0, at);
-    domain = at == std::string::npos ? server : login.substr(at + 1);
-    if (user.empty() || domain.empty())
-        return false;
-    // Characters a local part may not hold, and the separators of an address.
-    for (char c : user) {
-        if (static_cast<unsigned char>(c) <= 0x20 || std::string("\"&'/:<>@").find(c) != std::string::npos)
-            return false;
-    }
-    for (char c : domain) {
-        if (static_cast<unsigned char>(c) <= 0x20 || std::string("\"&'/:<>@\\").find(c) != std::string::npos)
-            return false;
-    }
-    return true;
-}
-
-bool CXmppSession::IsLoopbackHost(const std::string& host, int port)
-{
-    addrinfo* list = ResolveHost(host, port);
-    if (!list)
-        return false;
-    bool all = true;
-    for (addrinfo* a = list; a; a = a->ai_next)
-        all = all && IsLoopbackAddress(a->ai_addr);
-    ::freeaddrinfo(list);
-    return all;
+    if (m_hWriterDone)
+        ::CloseHandle(m_hWriterDone);
 }
 
 bool CXmppSession::Start()
@@ -129,90 +68,160 @@ bool CXmppSession::Start()
     if (!thread) {
         delete held;
         ::FreeLibrary(module);
+        std::lock_guard<std::mutex> lock(m_finishLock);
+        m_bFinished = true; // nothing runs that could close anything
         return false;
     }
     ::CloseHandle(thread);
     return true;
 }
 
-void CXmppSession::Stop()
+void CXmppSession::Stop(std::function<void()> onClosed)
 {
+    {
+        std::unique_lock<std::mutex> lock(m_finishLock);
+        if (m_bFinished) {
+            lock.unlock();
+            {
+                std::lock_guard<std::mutex> events(m_eventLock);
+                m_bStop = true;
+            }
+            if (onClosed)
+                onClosed();
+            return;
+        }
+        m_onClosed = std::move(onClosed);
+    }
+    bool closing = false;
+    {
+        std::lock_guard<std::mutex> posting(m_postLock);
+        // Signed in, the stream ends as it should: the server hears what was handled (so that it
+        // keeps none of it to deliver again), the user going offline and the closing tag, after
+        // everything handed over before; the thread then waits a little for the server's own.
+        if (m_bOnline.exchange(false) && m_pWriter) {
+            std::string bye;
+            if (m_pManagement->IsEnabled())
+                bye = m_pManagement->AckAnswer();
+            bye += "<presence type='unavailable'/></stream:stream>";
+            m_closeDeadline = Now() + kCloseWaitMs;
+            {
+                std::lock_guard<std::mutex> lock(TheClosings().lock);
+                ++TheClosings().count; // the thread counts it off as it ends
+            }
+            m_bClosing = true;
+            closing = m_pWriter->Post(bye, kByeTag, true);
+        }
+    }
     {
         // An event being told is finished first; none is told after this.
         std::lock_guard<std::mutex> events(m_eventLock);
         m_bStop = true;
     }
+    if (!closing) {
+        WakeUp();
+        return;
+    }
+    // The thread may sit in a wait that nothing on the network ends (a server that answers
+    // nothing): it is woken at the deadline, whoever else waits.
+    std::weak_ptr<CXmppSession> weak = weak_from_this();
+    const ULONGLONG deadline = m_closeDeadline;
+    const bool watched = CModuleThread::Start([weak, deadline] {
+        for (;;) {
+            std::shared_ptr<CXmppSession> self = weak.lock();
+            if (!self)
+                return;
+            {
+                std::lock_guard<std::mutex> lock(self->m_finishLock);
+                if (self->m_bFinished)
+                    return;
+            }
+            const ULONGLONG now = Now();
+            if (now >= deadline) {
+                self->WakeUp();
+                return;
+            }
+            self.reset();
+            ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 100)));
+        }
+    });
+    if (!watched)
+        WakeUp();
+}
+
+bool CXmppSession::WaitForClosings(DWORD nWaitMs)
+{
+    Closings& closings = TheClosings();
+    std::unique_lock<std::mutex> lock(closings.lock);
+    return closings.none.wait_for(lock, std::chrono::milliseconds(nWaitMs), [&] { return closings.count == 0; });
+}
+
+void CXmppSession::WakeUp()
+{
     std::lock_guard<std::mutex> lock(m_socketLock);
     const SOCKET s = m_socket;
-    if (s != INVALID_SOCKET) {
-        // The goodbye only when no send is under way: one that blocks must not hold the window.
-        // It goes out without blocking (what does not fit is lost with the connection).
-        std::unique_lock<std::mutex> sending(m_sendLock, std::try_to_lock);
-        if (sending.owns_lock() && (m_bOnline || m_pTls)) {
-            u_long nonBlocking = 1;
-            ::ioctlsocket(s, FIONBIO, &nonBlocking);
-            std::string bye = "<presence type='unavailable'/></stream:stream>";
-            // With stream management the server first hears what was handled, so that it keeps
-            // none of it to deliver again at the next sign-in.
-            if (m_pManagement->IsEnabled())
-                bye = m_pManagement->AckAnswer() + bye;
-            // Over TLS only when the channel is free this moment (the thread may be decrypting
-            // or in a renegotiation), and the server's TLS then hears the end as well.
-            if (m_bOnline && m_pTls)
-                m_pTls->Send(bye.data(), bye.size(), false);
-            else if (m_bOnline)
-                ::send(s, bye.data(), static_cast<int>(bye.size()), 0);
-            if (m_pTls)
-                m_pTls->Close();
-        }
-        // Wakes the thread out of its wait for data, and a send that blocks.
+    // Ends a wait for data and a send that blocks, on the reading and the writing thread alike.
+    if (s != INVALID_SOCKET)
         ::shutdown(s, SD_BOTH);
-    }
-    m_bOnline = false;
 }
 
 void CXmppSession::CloseSocket()
 {
-    // No send may be under way on the handle being closed, nor Stop's wake-up.
-    std::lock_guard<std::mutex> sending(m_sendLock);
     std::lock_guard<std::mutex> lock(m_socketLock);
     const SOCKET s = m_socket.exchange(INVALID_SOCKET);
     if (s != INVALID_SOCKET)
         ::closesocket(s);
 }
 
-template <class Step>
-void CXmppSession::Tell(Step step)
-{
-    std::lock_guard<std::mutex> lock(m_eventLock);
-    if (!m_bStop)
-        step();
-}
+// Sending
 
 bool CXmppSession::Send(const std::string& xml)
 {
-    if (!m_bOnline || m_bStop)
+    std::lock_guard<std::mutex> lock(m_postLock);
+    if (!m_bOnline || m_bStop || !m_pWriter)
         return false;
-    return SendStanza(xml);
+    const CXmppStreamManagement::Outgoing out = m_pManagement->TakeStanza(xml);
+    return m_pWriter->Post(out.xml, out.tag);
+}
+
+bool CXmppSession::SendMessage(const std::vector<std::string>& copies, const std::string& strId)
+{
+    std::lock_guard<std::mutex> lock(m_postLock);
+    if (!m_bOnline || m_bStop || !m_pWriter)
+        return false;
+    std::vector<CXmppStreamManagement::Outgoing> out;
+    if (!m_pManagement->TakeMessage(copies, strId, out))
+        return false;
+    // Taken: should the writer take nothing more now (its connection just failed), the message
+    // stays with stream management and goes out on the next connection.
+    for (const auto& o : out)
+        m_pWriter->Post(o.xml, o.tag);
+    return true;
 }
 
 bool CXmppSession::SendRaw(const std::string& data)
 {
-    std::lock_guard<std::mutex> lock(m_sendLock);
-    return WriteLocked(data);
+    return SendOut({data, 0});
 }
 
 bool CXmppSession::SendStanza(const std::string& xml)
 {
-    // Counted under the send lock, so that the count follows the order on the wire; kept before
-    // it goes, so that one lost on the way goes out again after a resumption.
-    std::lock_guard<std::mutex> lock(m_sendLock);
-    if (m_pManagement->OnSending(xml))
-        return WriteLocked(xml + CXmppStreamManagement::AckRequest());
-    return WriteLocked(xml);
+    return SendOut(m_pManagement->TakeStanza(xml));
 }
 
-bool CXmppSession::WriteLocked(const std::string& data)
+bool CXmppSession::SendOut(const CXmppStreamManagement::Outgoing& out)
+{
+    {
+        // The writer's queue keeps the order stream management counted in.
+        std::lock_guard<std::mutex> lock(m_postLock);
+        if (m_pWriter)
+            return m_pWriter->Post(out.xml, out.tag);
+    }
+    // Before the writer runs only the session's thread writes, holding nothing that anybody
+    // else waits for.
+    return WriteNow(out.xml);
+}
+
+bool CXmppSession::WriteNow(const std::string& data)
 {
     const SOCKET s = m_socket;
     if (s == INVALID_SOCKET)
@@ -222,10 +231,53 @@ bool CXmppSession::WriteLocked(const std::string& data)
     return CSocketIo::SendAll(s, data.data(), data.size());
 }
 
+bool CXmppSession::Write(const std::string& data)
+{
+    return WriteNow(data);
+}
+
+void CXmppSession::OnWritten(uint64_t tag)
+{
+    if (tag == kByeTag)
+        m_bByeWritten = true;
+    else
+        m_pManagement->OnWritten(tag);
+}
+
+void CXmppSession::OnWriteFailed()
+{
+    // Nothing more may follow a write that broke off (part of a record may be on the wire): the
+    // connection closes, and the repair begins. What the account owes stays with stream
+    // management.
+    CQorCoreLog::Write("a write to the server failed: the connection is closed");
+    WakeUp();
+}
+
+bool CXmppSession::StartWriter()
+{
+    auto writer = std::make_shared<CXmppWriter>();
+    m_hWriterDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_hWriterDone)
+        return false;
+    std::shared_ptr<CXmppSession> self = shared_from_this();
+    const HANDLE done = m_hWriterDone;
+    const bool started = CModuleThread::Start([self, writer, done] {
+        writer->Run(*self);
+        ::SetEvent(done);
+    });
+    if (!started)
+        return false;
+    std::lock_guard<std::mutex> lock(m_postLock);
+    m_pWriter = writer;
+    return true;
+}
+
 std::string CXmppSession::NextId()
 {
     return "k" + std::to_string(++m_nId);
 }
+
+// The thread
 
 DWORD WINAPI CXmppSession::ThreadProc(void* p)
 {
@@ -276,22 +328,69 @@ void CXmppSession::Run()
         }
     }
     m_bOnline = false;
+    // A connection that stood and dropped may be resumed by the next; one stopped on purpose is
+    // not (the owner decides what becomes of the account's stream management then).
+    if (m_bStreamStood && !m_bStop)
+        m_pManagement->OnConnectionLost(Now());
+    // The writer ends first: nothing may be written on a handle being closed.
+    std::shared_ptr<CXmppWriter> writer;
+    {
+        std::lock_guard<std::mutex> lock(m_postLock);
+        writer = m_pWriter;
+    }
+    if (writer) {
+        writer->Abandon();
+        WakeUp(); // a write that blocks fails now
+        ::WaitForSingleObject(m_hWriterDone, INFINITE);
+    }
+    if (m_pTls && m_bClosing && m_bStreamClosed)
+        m_pTls->Close(); // the server's TLS hears the end as well
     CloseSocket();
+    Finished();
+}
+
+void CXmppSession::Finished()
+{
+    std::function<void()> onClosed;
+    {
+        std::lock_guard<std::mutex> lock(m_finishLock);
+        m_bFinished = true;
+        onClosed = std::move(m_onClosed);
+    }
+    if (onClosed) {
+        try {
+            onClosed();
+        } catch (...) {
+        }
+    }
+    if (m_bClosing) {
+        Closings& closings = TheClosings();
+        {
+            std::lock_guard<std::mutex> lock(closings.lock);
+            --closings.count;
+        }
+        closings.none.notify_all();
+    }
 }
 
 void CXmppSession::RunSteps()
 {
     if (!Connect() || !OpenStream() || !SecureStream() || !Authenticate())
         return;
+    if (!StartWriter()) {
+        Fail(true, ERR_PROTOCOL);
+        return;
+    }
     bool resumed = false;
-    std::vector<std::string> resend;
-    if (!Resume(&resumed, resend))
+    if (!Resume(&resumed))
         return;
     if (resumed) {
+        m_bStreamStood = true;
         Tell([&] { m_events.OnBound(true); });
     } else {
         if (!Bind())
             return;
+        m_bStreamStood = true;
         Tell([&] { m_events.OnBound(false); });
         if (!EnableManagement() || !FetchRoster())
             return;
@@ -300,402 +399,20 @@ void CXmppSession::RunSteps()
             return;
         }
     }
-    if (!SendAgain(resend, resumed)) {
-        Fail(true, ERR_PROTOCOL);
-        return;
+    {
+        // Online in the same step as what the connection owes is handed over: nothing the program
+        // sends can come between. (Handing over never waits for the network.)
+        std::lock_guard<std::mutex> lock(m_postLock);
+        if (!SendOwed()) {
+            Fail(true, ERR_PROTOCOL);
+            return;
+        }
+        if (m_bStop)
+            return;
+        m_bOnline = true;
     }
-    if (m_bStop)
-        return;
-    m_bOnline = true;
     Tell([&] { m_events.OnOnline(m_account.user + "@" + m_account.domain + "/" + m_account.resource); });
     ReadLoop();
-}
-
-bool CXmppSession::Connect()
-{
-    Tell([&] { m_events.OnStage(STAGE_CONNECTING); });
-    // While a proxy is set the socket connects to it, and nowhere else.
-    const XmppProxy& proxy = m_account.proxy;
-    if (CProxyConnector::CheckSetting(proxy)) {
-        Fail(false, QorErrProxySetting);
-        return false;
-    }
-    const int unreachable = proxy.use ? QorErrProxyUnreachable : QorErrUnreachable;
-    addrinfo* list = proxy.use ? Resolve(proxy.host, proxy.port) : Resolve(m_account.host, m_account.port);
-    if (!list) {
-        Fail(true, unreachable);
-        return false;
-    }
-    if (m_bStop) {
-        ::freeaddrinfo(list);
-        return false;
-    }
-    SOCKET connected = INVALID_SOCKET;
-    for (addrinfo* a = list; a && connected == INVALID_SOCKET && !m_bStop; a = a->ai_next) {
-        SOCKET s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s == INVALID_SOCKET)
-            continue;
-        u_long nonBlocking = 1;
-        ::ioctlsocket(s, FIONBIO, &nonBlocking);
-        bool ok = ::connect(s, a->ai_addr, static_cast<int>(a->ai_addrlen)) == 0;
-        if (!ok && ::WSAGetLastError() == WSAEWOULDBLOCK) {
-            const ULONGLONG deadline = Now() + kConnectMs;
-            while (!ok && !m_bStop && Now() < deadline) {
-                fd_set wr, ex;
-                FD_ZERO(&wr);
-                FD_ZERO(&ex);
-                FD_SET(s, &wr);
-                FD_SET(s, &ex);
-                timeval tv = {0, static_cast<long>(kSliceMs * 1000)};
-                const int r = ::select(0, nullptr, &wr, &ex, &tv);
-                if (r < 0 || FD_ISSET(s, &ex))
-                    break;
-                if (FD_ISSET(s, &wr)) {
-                    int err = 0;
-                    int len = sizeof(err);
-                    ::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&err), &len);
-                    ok = err == 0;
-                    break;
-                }
-            }
-        }
-        if (ok) {
-            nonBlocking = 0;
-            ::ioctlsocket(s, FIONBIO, &nonBlocking);
-            DWORD sendTimeout = kXmppAnswerMs;
-            ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout), sizeof(sendTimeout));
-            connected = s;
-            // Only the address actually reached counts: a name may resolve to this machine and
-            // to others.
-            m_bPlainAllowed = IsLoopbackAddress(a->ai_addr);
-        } else {
-            ::closesocket(s);
-        }
-    }
-    ::freeaddrinfo(list);
-    if (connected == INVALID_SOCKET) {
-        Fail(true, unreachable);
-        return false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_socketLock);
-        if (m_bStop) {
-            ::closesocket(connected);
-            return false;
-        }
-        // Published before the proxy is asked for the tunnel, so that Stop wakes that wait too.
-        m_socket = connected;
-    }
-    if (!proxy.use)
-        return true;
-    const int error = CProxyConnector::OpenTunnel(connected, proxy, m_account.host, m_account.port, m_account.answerMs);
-    if (error)
-        Fail(CProxyConnector::IsWorthRetrying(error), error);
-    return error == 0;
-}
-
-bool CXmppSession::OpenStream()
-{
-    m_bHeaderSeen = false;
-    m_bStreamClosed = false;
-    m_pFeatures.reset();
-    if (!SendRaw(StreamHeader(m_account.domain))) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    if (!NextStanza(m_account.answerMs)) {
-        // A domain the server does not serve stays unserved: trying again would not help.
-        const int error = NoAnswerError();
-        Fail(error != ERR_UNKNOWN_DOMAIN, error);
-        return false;
-    }
-    if (!m_pStanza->Is("features", CXmppStreamParser::kStreamNs)) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    m_pFeatures = std::move(m_pStanza);
-    // The stream starts again after TLS and after the sign-in: the connection stood at the first.
-    if (!m_bConnectedTold)
-        Tell([&] { m_events.OnStage(STAGE_CONNECTED); });
-    m_bConnectedTold = true;
-    return true;
-}
-
-bool CXmppSession::SecureStream()
-{
-    if (!m_pFeatures->Child("starttls", kTlsNs)) {
-        // Through a proxy, the address reached is the proxy's: the server's own must be on this
-        // machine as well (asked only now, as the server's name may be one only the proxy knows).
-        if (m_bPlainAllowed && (!m_account.proxy.use || IsLoopbackHost(m_account.host, m_account.port)))
-            return true;
-        Fail(false, ERR_NEEDS_TLS);
-        return false;
-    }
-    if (!SendRaw(CXmlElement("starttls", kTlsNs).ToXml(kClientNs))) {
-        Fail(true, ERR_TLS_HANDSHAKE);
-        return false;
-    }
-    if (!NextStanza(m_account.answerMs)) {
-        Fail(true, m_bTimedOut ? ERR_NO_ANSWER : ERR_TLS_HANDSHAKE);
-        return false;
-    }
-    if (!m_pStanza->Is("proceed", kTlsNs)) {
-        Fail(false, ERR_TLS_HANDSHAKE); // the server's <failure/>: it closes the stream
-        return false;
-    }
-    // From here on only what the TLS channel carries counts: anything that came after <proceed/>
-    // in the clear was not the server's to say, and goes with the parser's state.
-    m_parser.Reset();
-    m_queue.clear();
-    auto channel = std::make_unique<CTlsChannel>(m_socket);
-    const CTlsChannel::Result result = channel->Handshake(CXmppStanzaMap::Wide(m_account.domain), m_account.answerMs);
-    if (result != CTlsChannel::TLS_OK) {
-        Fail(result == CTlsChannel::TLS_LOST, ERR_TLS_HANDSHAKE);
-        return false;
-    }
-    int error = 0;
-    switch (channel->CheckServer()) {
-    case CTlsCertCheck::CERT_OK: break;
-    case CTlsCertCheck::CERT_UNTRUSTED: error = ERR_TLS_UNTRUSTED; break;
-    case CTlsCertCheck::CERT_PARTIAL_CHAIN: error = ERR_TLS_PARTIAL_CHAIN; break;
-    case CTlsCertCheck::CERT_WRONG_NAME: error = ERR_TLS_WRONG_NAME; break;
-    case CTlsCertCheck::CERT_EXPIRED: error = ERR_TLS_EXPIRED; break;
-    default: error = ERR_TLS_CERTIFICATE; break;
-    }
-    if (error) {
-        channel->Close();
-        Fail(false, error);
-        return false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_sendLock);
-        m_pTls = std::move(channel);
-    }
-    m_bPlainAllowed = true; // whatever goes now goes encrypted, to the account's own server
-    return OpenStream();
-}
-
-bool CXmppSession::Authenticate()
-{
-    bool sha1 = false, sha256 = false, plain = false;
-    if (const CXmlElement* mechs = m_pFeatures->Child("mechanisms", kSaslNs)) {
-        for (const auto& m : mechs->Children()) {
-            sha1 = sha1 || m->Text() == "SCRAM-SHA-1";
-            sha256 = sha256 || m->Text() == "SCRAM-SHA-256";
-            plain = plain || m->Text() == "PLAIN";
-        }
-    }
-    if (!sha1 && !sha256 && !(plain && m_bPlainAllowed)) {
-        Fail(false, ERR_NO_MECHANISM);
-        return false;
-    }
-    Tell([&] { m_events.OnStage(STAGE_SIGNING_IN); });
-
-    CXmlElement auth("auth", kSaslNs);
-    std::unique_ptr<CScramClient> scram;
-    if (sha1 || sha256) {
-        const CQorCrypto::Hash hash = sha256 ? CQorCrypto::SHA256 : CQorCrypto::SHA1;
-        scram = std::make_unique<CScramClient>(hash, m_account.user);
-        auth.SetAttr("mechanism", CScramClient::MechanismName(hash));
-        auth.SetText(CQorCrypto::Base64Encode(scram->ClientFirst()));
-    } else {
-        auth.SetAttr("mechanism", "PLAIN");
-        auth.SetText(CQorCrypto::Base64Encode(std::string(1, '\0') + m_account.user + std::string(1, '\0') +
-                                              m_account.password));
-    }
-    if (!SendRaw(auth.ToXml(kClientNs))) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    bool serverVerified = !scram;
-    bool finalSent = false;
-    for (;;) {
-        if (!NextStanza(m_account.answerMs)) {
-            Fail(true, NoAnswerError());
-            return false;
-        }
-        const CXmlElement& st = *m_pStanza;
-        std::string data;
-        if (st.Is("failure", kSaslNs)) {
-            const bool refused = st.Child("not-authorized") || st.Child("credentials-expired") ||
-                                 st.Child("account-disabled") || st.Child("invalid-authzid");
-            Fail(false, refused ? ERR_PASSWORD : ERR_PROTOCOL);
-            return false;
-        }
-        if (!CQorCrypto::Base64Decode(st.Text() == "=" ? std::string() : st.Text(), data)) {
-            Fail(false, ERR_PROTOCOL);
-            return false;
-        }
-        if (st.Is("challenge", kSaslNs) && scram && !finalSent) {
-            std::string final;
-            if (!scram->ClientFinal(data, m_account.password, final)) {
-                Fail(false, ERR_PROTOCOL);
-                return false;
-            }
-            CXmlElement response("response", kSaslNs);
-            response.SetText(CQorCrypto::Base64Encode(final));
-            finalSent = SendRaw(response.ToXml(kClientNs));
-            if (!finalSent) {
-                Fail(true, ERR_PROTOCOL);
-                return false;
-            }
-        } else if (st.Is("challenge", kSaslNs) && scram && finalSent && !serverVerified) {
-            // The server's signature may come as a last challenge, answered by an empty response.
-            serverVerified = scram->VerifyServerFinal(data);
-            if (!serverVerified || !SendRaw(CXmlElement("response", kSaslNs).ToXml(kClientNs))) {
-                Fail(false, ERR_PROTOCOL);
-                return false;
-            }
-        } else if (st.Is("success", kSaslNs)) {
-            if (!serverVerified && !(finalSent && scram->VerifyServerFinal(data))) {
-                // A server that cannot prove it knows the password is not the account's server.
-                Fail(false, ERR_PROTOCOL);
-                return false;
-            }
-            break;
-        } else {
-            Fail(false, ERR_PROTOCOL);
-            return false;
-        }
-    }
-    // A new stream starts on the same connection; the old parser state is of no use.
-    m_parser.Reset();
-    m_queue.clear();
-    return OpenStream();
-}
-
-bool CXmppSession::Resume(bool* pbResumed, std::vector<std::string>& resend)
-{
-    *pbResumed = false;
-    if (!CXmppStreamManagement::IsOffered(*m_pFeatures) || !m_pManagement->CanResume(Now())) {
-        resend = m_pManagement->TakeUnackedMessages(nullptr);
-        return true;
-    }
-    if (!SendRaw(m_pManagement->ResumeRequest())) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    if (!NextStanza(m_account.answerMs)) {
-        Fail(true, NoAnswerError());
-        return false;
-    }
-    if (m_pStanza->Is("resumed", CXmppStreamManagement::kNs)) {
-        resend = m_pManagement->OnResumed(*m_pStanza);
-        *pbResumed = true;
-        return true;
-    }
-    // The server no longer has the session (<failed/>): it is bound afresh on this stream.
-    CQorCoreLog::Write("the server did not resume the session; a new one is bound");
-    resend = m_pManagement->TakeUnackedMessages(m_pStanza.get());
-    return true;
-}
-
-bool CXmppSession::EnableManagement()
-{
-    if (!CXmppStreamManagement::IsOffered(*m_pFeatures))
-        return true;
-    if (!SendRaw(CXmppStreamManagement::EnableRequest())) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    // Nothing else is asked of the server meanwhile: its next element is the answer.
-    if (!NextStanza(m_account.answerMs)) {
-        Fail(true, NoAnswerError());
-        return false;
-    }
-    m_pManagement->OnEnabled(*m_pStanza);
-    if (!m_pManagement->IsEnabled())
-        CQorCoreLog::Write("the server offered stream management and did not enable it");
-    return true;
-}
-
-bool CXmppSession::SendAgain(const std::vector<std::string>& resend, bool bCounted)
-{
-    if (resend.empty())
-        return true;
-    if (!bCounted) {
-        // Messages of a session the server no longer has: they go out in this one, counted anew.
-        for (const std::string& xml : resend) {
-            if (!SendStanza(xml))
-                return false;
-        }
-        return true;
-    }
-    // Kept and counted already: what the server did not acknowledge goes again as it was.
-    std::string all;
-    for (const std::string& xml : resend)
-        all += xml;
-    return SendRaw(all + CXmppStreamManagement::AckRequest());
-}
-
-bool CXmppSession::Bind()
-{
-    if (!m_pFeatures->Child("bind", kBindNs)) {
-        Fail(false, ERR_PROTOCOL);
-        return false;
-    }
-    Tell([&] { m_events.OnStage(STAGE_CHECKING); });
-    CXmlElement iq("iq", kClientNs);
-    iq.SetAttr("type", "set");
-    iq.AddChild("bind", kBindNs).AddChild("resource").SetText(m_account.resource);
-    if (!Request(iq))
-        return false;
-    const CXmlElement* bind = m_pStanza->Child("bind", kBindNs);
-    const std::string jid = bind ? bind->ChildText("jid") : std::string();
-    if (m_pStanza->Attr("type") != "result" || jid.empty()) {
-        Fail(false, ERR_PROTOCOL);
-        return false;
-    }
-    const size_t slash = jid.find('/');
-    if (slash != std::string::npos)
-        m_account.resource = jid.substr(slash + 1);
-
-    // Older servers want a session established; newer ones mark it optional.
-    const CXmlElement* session = m_pFeatures->Child("session", kSessionNs);
-    if (session && !session->Child("optional")) {
-        CXmlElement req("iq", kClientNs);
-        req.SetAttr("type", "set");
-        req.AddChild("session", kSessionNs);
-        if (!Request(req))
-            return false;
-    }
-    return true;
-}
-
-bool CXmppSession::Request(CXmlElement& iq)
-{
-    const std::string id = NextId();
-    iq.SetAttr("id", id);
-    if (!SendStanza(iq.ToXml(kClientNs))) {
-        Fail(true, ERR_PROTOCOL);
-        return false;
-    }
-    do {
-        if (!NextStanza(m_account.answerMs)) {
-            Fail(true, NoAnswerError());
-            return false;
-        }
-    } while (!IsResultOf(*m_pStanza, id));
-    return true;
-}
-
-bool CXmppSession::FetchRoster()
-{
-    Tell([&] { m_events.OnStage(STAGE_LOADING); });
-    // Asking for the roster makes this an interested resource: the server then hands it the
-    // presence of the account's contacts.
-    CXmlElement iq("iq", kClientNs);
-    iq.SetAttr("type", "get");
-    iq.AddChild("query", kRosterNs);
-    if (!Request(iq))
-        return false;
-    // The roster itself is the owner's to keep.
-    Tell([&] {
-        m_events.OnStanza(*m_pStanza);
-        m_events.OnStage(STAGE_CONTACTS);
-        m_events.OnStage(STAGE_ALMOST);
-    });
-    return true;
 }
 
 void CXmppSession::ReadLoop()
@@ -705,10 +422,25 @@ void CXmppSession::ReadLoop()
     EndReason reason = END_LOST;
     std::string serverText;
     while (!m_bStop) {
-        if (!m_queue.empty()) {
-            m_pStanza = std::move(m_queue.front());
+        // What waited while the sign-in took its answers comes first, in the order it came.
+        std::unique_ptr<CXmlElement> next;
+        bool counts = false;
+        if (!m_deferred.empty()) {
+            next = std::move(m_deferred.front().first);
+            counts = m_deferred.front().second;
+            m_deferred.pop_front();
+        } else if (!m_queue.empty()) {
+            next = std::move(m_queue.front());
             m_queue.pop_front();
-            const CXmlElement& st = *m_pStanza;
+            counts = true;
+        }
+        if (counts || next) {
+            if (!next) {
+                if (counts)
+                    Handled(nullptr); // a stanza the parser dropped: handled all the same
+                continue;
+            }
+            const CXmlElement& st = *next;
             if (st.Is("error", CXmppStreamParser::kStreamNs)) {
                 const std::string condition = CXmppStreamError::Condition(st);
                 reason = condition == "conflict"                    ? END_CONFLICT
@@ -725,7 +457,8 @@ void CXmppSession::ReadLoop()
             if (st.Name() == "iq" && st.Ns() == kClientNs)
                 AnswerIq(st);
             Tell([&] { m_events.OnStanza(st); });
-            Handled(st);
+            if (counts)
+                Handled(&st);
             continue;
         }
         if (m_bStreamClosed)
@@ -755,11 +488,35 @@ void CXmppSession::ReadLoop()
             pingSent = 0;
         }
     }
+    if (m_bClosing) {
+        AwaitServerClose();
+        return;
+    }
     m_bOnline = false;
-    // A connection that dropped may be resumed by the next; a session the server ended may not.
-    if (reason == END_LOST && !m_bStop)
-        m_pManagement->OnConnectionLost(Now());
     Tell([&] { m_events.OnEnded(reason, serverText); });
+}
+
+void CXmppSession::AwaitServerClose()
+{
+    // Only the server's acknowledgements matter now: what else it sends goes unread, as the
+    // user has signed out.
+    for (;;) {
+        while (!m_queue.empty()) {
+            std::unique_ptr<CXmlElement> st = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (st && st->Is("a", CXmppStreamManagement::kNs))
+                m_pManagement->OnAck(*st);
+        }
+        if (m_bStreamClosed) {
+            // Its closing tag answers ours, which followed everything written: the server has it.
+            if (m_bByeWritten)
+                m_pManagement->OnClosedByServer();
+            return;
+        }
+        const ULONGLONG now = Now();
+        if (now >= m_closeDeadline || ReadSome(static_cast<DWORD>(m_closeDeadline - now)) < 0)
+            return;
+    }
 }
 
 bool CXmppSession::OnManagement(const CXmlElement& element)
@@ -773,10 +530,14 @@ bool CXmppSession::OnManagement(const CXmlElement& element)
     return true;
 }
 
-void CXmppSession::Handled(const CXmlElement& stanza)
+void CXmppSession::Handled(const CXmlElement* stanza)
 {
-    const std::string& name = stanza.Name();
-    if (stanza.Ns() == kClientNs && (name == "message" || name == "presence" || name == "iq"))
+    if (!stanza) {
+        m_pManagement->OnHandled();
+        return;
+    }
+    const std::string& name = stanza->Name();
+    if (stanza->Ns() == kClientNs && (name == "message" || name == "presence" || name == "iq"))
         m_pManagement->OnHandled();
 }
 
@@ -820,15 +581,20 @@ bool CXmppSession::NextStanza(DWORD nTimeoutMs)
     const ULONGLONG deadline = Now() + nTimeoutMs;
     while (!m_bStop) {
         if (!m_queue.empty()) {
-            m_pStanza = std::move(m_queue.front());
+            std::unique_ptr<CXmlElement> st = std::move(m_queue.front());
             m_queue.pop_front();
-            // The server's requests for acknowledgements are answered while signing in too;
-            // what the sign-in takes of its stanzas counts as handled.
-            if (m_pStanza->Is("r", CXmppStreamManagement::kNs) || m_pStanza->Is("a", CXmppStreamManagement::kNs)) {
-                OnManagement(*m_pStanza);
+            if (!st) {
+                // A stanza the parser dropped while the sign-in waits: it counts in its turn.
+                if (m_pManagement->IsEnabled())
+                    m_deferred.emplace_back(nullptr, true);
                 continue;
             }
-            Handled(*m_pStanza);
+            // The server's requests for acknowledgements are answered while signing in too.
+            if (st->Is("r", CXmppStreamManagement::kNs) || st->Is("a", CXmppStreamManagement::kNs)) {
+                OnManagement(*st);
+                continue;
+            }
+            m_pStanza = std::move(st);
             // A stream error during the sign-in ends it like a dropped connection.
             return !m_pStanza->Is("error", CXmppStreamParser::kStreamNs);
         }
@@ -843,6 +609,21 @@ bool CXmppSession::NextStanza(DWORD nTimeoutMs)
             return false;
     }
     return false;
+}
+
+bool CXmppSession::NextAnswer(DWORD nTimeoutMs, const std::function<bool(const CXmlElement&)>& isAnswer)
+{
+    const ULONGLONG deadline = Now() + nTimeoutMs;
+    for (;;) {
+        const ULONGLONG now = Now();
+        if (!NextStanza(now >= deadline ? 0 : static_cast<DWORD>(deadline - now)))
+            return false;
+        if (isAnswer(*m_pStanza))
+            return true;
+        // Not the answer: it waits for the read loop, and counts once told if it came after
+        // stream management was enabled (everything taken so far came before what comes next).
+        m_deferred.emplace_back(std::move(m_pStanza), m_pManagement->IsEnabled());
+    }
 }
 
 int CXmppSession::ReadSome(DWORD nTimeoutMs)
@@ -873,8 +654,8 @@ void CXmppSession::OnStanza(std::unique_ptr<CXmlElement> stanza)
 void CXmppSession::OnStanzaDropped(const std::string& why)
 {
     CQorCoreLog::Write("a stanza was dropped: " + why);
-    // Handled all the same: the server must not send it again after a resumption.
-    m_pManagement->OnHandled();
+    // Handled all the same, in its turn: the server must not send it again after a resumption.
+    m_queue.push_back(nullptr);
 }
 
 void CXmppSession::OnStreamClose()

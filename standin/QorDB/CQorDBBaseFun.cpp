@@ -55,6 +55,13 @@ bool CQorDBBaseFun::DeleteTalkUnread(CYqConnect* pConnect, LPCWSTR pszTalkID)
         pszTalkID);
 }
 
+bool CQorDBBaseFun::DeleteTalkEntry(CYqConnect* pConnect, LPCWSTR pszMsgID)
+{
+    return SqlStatement::Execute(pConnect, L"DELETE FROM qor_Msg_UnRead WHERE Col_ID = ?1", pszMsgID) &&
+           SqlStatement::Execute(pConnect, L"DELETE FROM qor_Talk_AttachMent WHERE Col_MsgID = ?1", pszMsgID) &&
+           SqlStatement::Execute(pConnect, L"DELETE FROM qor_Talk_Msg WHERE Col_ID = ?1", pszMsgID);
+}
+
 bool CQorDBBaseFun::GetMsgContentInfo(CYqConnect* pConnect, LPCWSTR pszMsgID, CString& strContent,
                                       CString& strContentType)
 {

@@ -1,6 +1,7 @@
 #include "platform/QorView/CQorEventMgr.h"
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorCore/QorDelivery.h"
 #include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorView/CQorViewMgr.h"
 #include "standin/QorView/CQorBulletinStore.h"
@@ -8,6 +9,7 @@
 #include "standin/QorView/CQorFileSends.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorReadMarks.h"
+#include "standin/QorView/CQorSentLedger.h"
 #include "standin/QorView/QorViewState.h"
 
 using namespace qorview_detail;
@@ -62,6 +64,8 @@ BOOL CQorEventMgr::OnQorNteRec(IQorCmd* pNotice)
         CQorReadMarks::OnOpenedByReceiver(*CQorViewMgr::Instance(), pNotice);
     else if (name == kQorNoticeFilesSent)
         CQorFileSends::Instance().OnNotice(pNotice);
+    else if (name == kQorNoticeNotDelivered)
+        CQorSentLedger::Instance().OnNotDelivered(*CQorViewMgr::Instance(), pNotice);
     return pNotice != nullptr;
 }
 

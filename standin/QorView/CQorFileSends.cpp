@@ -47,6 +47,7 @@ CString CQorFileSends::FailureText(long nResult, const CString& strFile, const C
     case kQorFileTooLarge: reason = IDS_QORVIEW_FILE_TOO_LARGE; break;
     case kQorFileRefused: reason = IDS_QORVIEW_FILE_REFUSED; break;
     case kQorFileUnreadable: reason = IDS_QORVIEW_FILE_UNREADABLE; break;
+    case kQorFileBacklogFull: reason = IDS_QORVIEW_FILE_BACKLOG; break;
     case kQorFileUploadFailed:
         switch (nHow) {
         case FCR_BAD_ADDRESS: reason = IDS_QORVIEW_FILE_UPLOAD_ADDRESS; break;

@@ -9,6 +9,7 @@
 #include "platform/QorView/QorViewMessages.h"
 #include "standin/QorView/CQorContactStore.h"
 #include "standin/QorView/CQorMsgStore.h"
+#include "standin/QorView/CQorSentLedger.h"
 #include "standin/QorView/QorViewState.h"
 
 using namespace qorview_detail;
@@ -128,8 +129,14 @@ void CQorMsgInbox::Flush()
         Entry e = m_queue.front();
         m_queue.pop_front();
         if (e.bSent) {
-            if (CQorMsgStore::StoreSent(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName) == CQorMsgStore::kStored)
+            CString stored;
+            bool talk = false;
+            if (CQorMsgStore::StoreSent(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName, &stored, &talk) ==
+                CQorMsgStore::kStored) {
+                // Where it is kept, should the core give it up (CQorSentLedger).
+                CQorSentLedger::Instance().OnKept(e.pMsg, pConnect->GetPath(), stored, talk);
                 CQorContactStore::Instance().OnMessageKept(*pMgr, e.pMsg, true);
+            }
         } else {
             CQorMsgItem item;
             if (CQorMsgStore::StoreReceived(*pDB, e.pMsg, pMgr->m_strAccount, pMgr->m_strUserName, &item, e.strId) ==
@@ -147,6 +154,20 @@ void CQorMsgInbox::Flush()
     m_bFlushing = false;
     if (HWND hMain = received ? MainWindow() : nullptr)
         ::PostMessageW(hMain, WM_UNREAD_COUNT, 0, 0);
+}
+
+bool CQorMsgInbox::ForgetSent(const CString& strMsgId, CString* pReceivers)
+{
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (!it->bSent || CQorMsgStore::Text(it->pMsg, &IQorMsg::get_MsgID) != strMsgId)
+            continue;
+        if (pReceivers)
+            *pReceivers = CQorSentLedger::ReceiverList(it->pMsg);
+        it->pMsg->Release();
+        m_queue.erase(it);
+        return true;
+    }
+    return false;
 }
 
 void CQorMsgInbox::Clear()

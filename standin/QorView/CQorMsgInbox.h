@@ -38,6 +38,9 @@ public:
     void Schedule();
     // The end of the session: what can be written is, the rest is let go (and logged).
     void Clear();
+    // Lets a sent message still waiting to be written go (the core gave it up): true when one
+    // with this id waited; *pReceivers gets its receivers as the error log names them.
+    bool ForgetSent(const CString& strMsgId, CString* pReceivers);
     size_t GetPending() const { return m_queue.size(); }
 
 private:

@@ -4,7 +4,9 @@
 #include "common/CWqStringMgr.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorSharedFiles.h"
+#include "platform/QorDB/CQorDBBaseFun.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
+#include "platform/QorDB/CYqConnect.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorDB/QorDBValues.h"
 #include "platform/QorView/CQorMsgItem.h"
@@ -508,7 +510,7 @@ CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg
 }
 
 CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin,
-                                             const CString& strOwnName)
+                                             const CString& strOwnName, CString* pStoredId, bool* pbTalk)
 {
     if (!pMsg || !db.IsConnected())
         return kFailed;
@@ -516,12 +518,17 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
     const CString text = Text(pMsg, &IQorMsg::get_Subject);
     const CString ownName = strOwnName.IsEmpty() ? strOwnLogin : strOwnName;
     const CString talkId = Text(pMsg, &IQorMsg::get_TalkID);
-    if (IsGroup(Number(pMsg, &IQorMsg::get_MsgType)) && !talkId.IsEmpty())
-        return StoreTalkEntry(db, pMsg, key, SafeKey(talkId), ownName, text, false);
+    const bool talk = IsGroup(Number(pMsg, &IQorMsg::get_MsgType)) && !talkId.IsEmpty();
+    if (pbTalk)
+        *pbTalk = talk;
+    if (talk)
+        return StoreTalkEntry(db, pMsg, key, SafeKey(talkId), ownName, text, false, pStoredId);
 
     bool known = false;
     QorMsgRecord m;
     m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, BodyOf(pMsg, text).bytes, &known);
+    if (pStoredId)
+        *pStoredId = m.id;
     if (known)
         return kKnown;
     // The receivers: one receipt each (account, name), and the list of them on the message.
@@ -546,6 +553,23 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
     m.senderName = ownName;
     m.readState = QorDbValues::kStateWaiting;
     return StoreMsgRows(db, pMsg, m, text, receivers);
+}
+
+bool CQorMsgStore::RemoveSent(CYqConnect* pConnect, const CString& strStoredId, bool bTalk)
+{
+    if (!pConnect || !pConnect->IsOpen() || strStoredId.IsEmpty() || !pConnect->BeginTrans())
+        return false;
+    const bool removed =
+        bTalk ? CQorDBBaseFun::DeleteTalkEntry(pConnect, strStoredId)
+              : CQorDBBaseFun::DeleteMsgUnread(pConnect, strStoredId) &&
+                    CQorDBBaseFun::DeleteMsgRecv(pConnect, strStoredId) &&
+                    CQorDBBaseFun::DeleteMsgAttach(pConnect, strStoredId) &&
+                    CQorDBBaseFun::DeleteMsgContent(pConnect, strStoredId) && CQorDBBaseFun::DeleteMsg(pConnect, strStoredId);
+    if (removed && pConnect->CommitTrans())
+        return true;
+    if (pConnect->GetTransDepth() > 0)
+        pConnect->RollbackTrans();
+    return false;
 }
 
 int CQorMsgStore::MarkRead(CQorMsgDBMgr& db, const CStringArray& arMsgIds)

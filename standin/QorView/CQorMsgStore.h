@@ -18,6 +18,7 @@
 
 class CQorMsgDBMgr;
 class CQorMsgItem;
+class CYqConnect;
 
 class CQorMsgStore {
 public:
@@ -38,8 +39,13 @@ public:
     // The id StoreReceived would keep a received message under now: its safe form, or one of its
     // own when another message has that already (the safe form without an open database).
     static CString ReceivedId(CQorMsgDBMgr* pDb, IQorMsg* pMsg);
-    // A message the user sent through the core.
-    static Result StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin, const CString& strOwnName);
+    // A message the user sent through the core. pStoredId and pbTalk (may be null) get the id it
+    // is stored under and whether it is a group talk's entry.
+    static Result StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin, const CString& strOwnName,
+                            CString* pStoredId = nullptr, bool* pbTalk = nullptr);
+    // Takes a sent message out again, all its rows in one transaction (a talk's entry alone, the
+    // talk staying): false when that failed (nothing was taken out).
+    static bool RemoveSent(CYqConnect* pConnect, const CString& strStoredId, bool bTalk);
     // The user has read these messages, named by their stored ids (their unread marks go, a
     // received one reads as read); the number of ids the database took (an id of no stored
     // message among them).

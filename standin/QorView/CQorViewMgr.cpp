@@ -4,9 +4,11 @@
 #include "framework/CWnd.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorCoreErrors.h"
+#include "platform/QorCore/QorDelivery.h"
 #include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorView/CQorViewBaseFun.h"
+#include "platform/QorView/QorMessageBox.h"
 #include "platform/QorView/QorViewMessages.h"
 #include "platform/QorView/CASRichEdit.h"
 #include "platform/QorView/ILinkDataSink.h"
@@ -19,6 +21,7 @@
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
 #include "standin/QorView/CQorReadMarks.h"
+#include "standin/QorView/CQorSentLedger.h"
 #include "standin/QorView/QorViewRes.h"
 #include "standin/QorView/QorViewState.h"
 
@@ -447,14 +450,38 @@ BOOL CQorViewMgr::InitDBTable()
 void CQorViewMgr::ClearData()
 {
     Record(L"CQorViewMgr::ClearData");
+    ClearSession(true);
+}
+
+void CQorViewMgr::ClearDataForReconnect()
+{
+    Record(L"CQorViewMgr::ClearDataForReconnect");
+    ClearSession(false);
+}
+
+void CQorViewMgr::FinishSignOut()
+{
+    Record(L"CQorViewMgr::FinishSignOut");
+    // The window is gone by now: the wait holds up nobody who could see it.
+    if (m_pQorConsole)
+        m_pQorConsole->FinishSignOut(kFinishSignOutMs);
+}
+
+void CQorViewMgr::ClearSession(bool bSignOut)
+{
     // The session's messages and bulletins are kept while its account and database are still
     // known.
     CQorMsgInbox::Instance().Clear();
     CQorFileSends::Instance().Clear();
     CQorBulletinStore::Instance().Clear(*this);
-    // The session ends with the data: the server sees the account go offline.
-    if (m_pQorConsole)
-        m_pQorConsole->Logout();
+    // The session ends with the data: the server sees the account go offline. After a lost
+    // connection only the connection goes: the countdown signs in again with the account.
+    if (m_pQorConsole) {
+        if (bSignOut)
+            m_pQorConsole->Logout();
+        else
+            m_pQorConsole->Disconnect();
+    }
     if (m_pKorvelDlg == &MainPanel()) {
         MainPanel().Close();
         m_pKorvelDlg = nullptr;
@@ -621,12 +648,20 @@ BOOL CQorViewMgr::QuickSendMsg(WPARAM wValue, const CString& strText)
     // What went out is kept among the sent messages, a message with files once they are on the
     // server and it went (the core's notice); what the core refused is not.
     const HRESULT sent = m_pQorConsole ? m_pQorConsole->SendMsg(m_pQorMsg) : S_FALSE;
-    if (sent == S_OK)
+    if (sent == S_OK) {
         CQorMsgInbox::Instance().Add(m_pQorMsg, true);
-    else if (sent == kQorSendingFiles)
+    } else if (sent == kQorSendingFiles) {
         CQorFileSends::Instance().Add(m_pQorMsg);
-    else
+    } else {
+        if (sent == kQorSendBacklogFull) {
+            // The connection has stalled for long: the user hears that this one did not go.
+            CString text;
+            text.Format(OwnString(IDS_QORVIEW_SEND_BACKLOG), CQorSentLedger::ReceiverList(m_pQorMsg).GetString());
+            CQorViewBaseFun::WriteErrorLogFile(text + L"\r\n");
+            QorMessageBoxHwnd(text, OwnString(IDS_QORVIEW_FILES_CAPTION), MainWindow(), MB_OK, MB_ICONWARNING, 0, 0);
+        }
         return FALSE;
+    }
     return TRUE;
 }
 

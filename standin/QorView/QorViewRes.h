@@ -58,6 +58,10 @@
 #define IDS_QORVIEW_FILE_UPLOAD_EXPIRED 196
 #define IDS_QORVIEW_FILE_UPLOAD_CERTIFICATE 197
 #define IDS_QORVIEW_FILE_UPLOAD_STATUS 198
+// A message the core does not take while the server has not acknowledged the ones before it:
+// the text of a message (formatted with its receivers) and of one with a file (with the file).
+#define IDS_QORVIEW_SEND_BACKLOG 240
+#define IDS_QORVIEW_FILE_BACKLOG 241
 
 // The password prompt
 #define IDD_QORVIEW_CHECK_PASSWORD 200

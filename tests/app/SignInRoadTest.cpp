@@ -365,7 +365,10 @@ TEST_F(SignInRoad, LostConnectionCountsDownAndSignsInAgainWithOneAccountLock)
     EXPECT_EQ(m_pDlg->GetPanels().GetLoginPanel(), nullptr) << "the countdown takes the sign-in panel's place";
     EXPECT_EQ(AccountMutex(), nullptr) << "a loss reported only as code 7 gives the account back too";
     EXPECT_FALSE(HasAccountProperty());
-    EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::ClearData"), 1);
+    // The view library forgets the session, but the core only lets the connection go: the
+    // countdown's sign-in delivers what the server has not acknowledged.
+    EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::ClearDataForReconnect"), 1);
+    EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::ClearData"), 0);
     ASSERT_EQ(m_pDlg->GetTipMgr().GetRecordCount(), 1);
     EXPECT_FALSE(ResourceText(IDS_CONNECTION_ENDED).IsEmpty());
     EXPECT_EQ(m_pDlg->GetTipMgr().GetRecordAt(0)->strText, ResourceText(IDS_CONNECTION_ENDED));
@@ -498,8 +501,11 @@ TEST_F(SignInRoad, GivingUpTheCountdownReturnsToTheSignInPanel)
     ::PostMessageW(Wnd(), WM_LOGIN_NOTIFY, 7, 0);
     testsupport::PumpUntil([&] { return m_pDlg->GetPanels().GetReconnectPanel() != nullptr; });
     const HWND hPanel = m_pDlg->GetPanels().GetReconnectPanel()->GetSafeHwnd();
+    const int calls = qorview_test::CountCalls(L"CQorViewMgr::ClearData");
     ::SendMessageW(::GetDlgItem(hPanel, IDC_PANEL_CANCEL), BM_CLICK, 0, 0);
     testsupport::PumpMessages();
+    // Giving up is the user's sign-out: what never reached the server is given up with it.
+    EXPECT_EQ(qorview_test::CountCalls(L"CQorViewMgr::ClearData"), calls + 1);
     EXPECT_FALSE(::IsWindow(hPanel));
     EXPECT_EQ(m_pDlg->GetPanels().GetReconnectPanel(), nullptr);
     ASSERT_NE(m_pDlg->GetPanels().GetLoginPanel(), nullptr);

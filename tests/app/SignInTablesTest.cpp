@@ -166,7 +166,7 @@ public:
     void CloseMessageCentre() override { steps.push_back("centre"); }
     void StopAutoAway() override { steps.push_back("auto-away"); }
     void RemoveSessionTips() override { steps.push_back("tips"); }
-    void ClearViewData() override { steps.push_back("view-data"); }
+    void ClearViewData(bool bSignOut) override { steps.push_back(bSignOut ? "view-data" : "view-data-kept"); }
     void ForgetAccount() override { steps.push_back("forget"); }
     void CloseDatabase() override { steps.push_back("database"); }
     void ReleaseCallbacks() override { steps.push_back("release-callbacks"); }
@@ -193,7 +193,7 @@ TEST(SignOutOrderTest, ResetKeepsTheDatabaseAndTheAccountAndCountsDown)
         RecordingSteps r;
         CSignOut::ResetForReconnect(r, start);
         const std::vector<std::string> expected = {
-            "boxes", "account", "signed-out", "auto-away", "tips", "view-data", "release-callbacks",
+            "boxes", "account", "signed-out", "auto-away", "tips", "view-data-kept", "release-callbacks",
             "tray", "create-callbacks", "centre", start ? "countdown" : "reconnect-idle"};
         EXPECT_EQ(r.steps, expected);
     }

@@ -8,6 +8,8 @@
 // message, which is stored once; and a TLS renegotiation that the test TLS front asks for, with
 // a message right behind the request, loses nothing.
 #include "app/CQorTipMgr.h"
+#include "platform/QorDB/CQorMsgDBMgr.h"
+#include "platform/QorDB/CYqConnect.h"
 #include "platform/QorDB/CYqRecordset.h"
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CXmppSession.h"
@@ -16,6 +18,7 @@
 #include "tests/standin/XmppSessionRecorder.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,18 +148,72 @@ TEST_F(XmppInFlight, TheUsersMessageInFlightGoesOutAgainWhetherTheSessionIsResum
     }
 }
 
+TEST_F(XmppInFlight, TheAccountKeepsAsManyUnacknowledgedMessagesAsItMayAndEachArrivesOnceAfterTheResumption)
+{
+    auto management = std::make_shared<CXmppStreamManagement>();
+    Connection first(relayPort_, management);
+    ASSERT_TRUE(first.Start()) << ::testing::PrintToString(first.rec.Events());
+    // The network swallows everything alice sends: nothing is acknowledged.
+    ASSERT_TRUE(Server().Ok("relay-hold to-server"));
+    for (int i = 0; i < CXmppStreamManagement::kMaxMessages; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        ASSERT_TRUE(first.session->SendMessage(
+            {"<message to='bob@localhost' type='chat' id='" + id + "'><body>held " + std::to_string(i) + "</body></message>"},
+            id))
+            << i;
+    }
+    // One more is not taken at all.
+    EXPECT_FALSE(first.session->SendMessage({"<message to='bob@localhost' type='chat' id='over'><body>over</body></message>"},
+                                            "over"));
+    ASSERT_EQ(Server().Command("relay-held 30").rfind("ok ", 0), 0u);
+    ASSERT_EQ(Server().Command("relay-cut"), "ok 1");
+    ASSERT_TRUE(first.rec.WaitFor("ended " + std::to_string(CXmppSession::END_LOST)));
+
+    Connection second(relayPort_, management);
+    ASSERT_TRUE(second.Start()) << ::testing::PrintToString(second.rec.Events());
+    EXPECT_TRUE(second.rec.Has("resumed"));
+    EXPECT_EQ(Server().Command("wait-messages alice@localhost " + std::to_string(CXmppStreamManagement::kMaxMessages) +
+                               " 60"),
+              "ok " + std::to_string(CXmppStreamManagement::kMaxMessages));
+    // None came twice, nor the one that was not taken.
+    ASSERT_TRUE(second.session->SendMessage({"<message to='bob@localhost' type='chat' id='after'><body>after</body></message>"},
+                                            "after"));
+    EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok after");
+}
+
+TEST_F(XmppInFlight, MessagesToTheFullAddressWhileTheSessionIsBeingMadeArriveOnceAndStreamManagementStaysOn)
+{
+    // bob writes to alice's resource as fast as he can while she signs in: some reach it right
+    // after it is bound, before stream management is enabled.
+    const int kBurst = 200;
+    ASSERT_TRUE(Server().Ok("send-chats alice@localhost/Korvel " + std::to_string(kBurst) + " 0 burst"));
+    auto management = std::make_shared<CXmppStreamManagement>();
+    Connection c(relayPort_, management);
+    ASSERT_TRUE(c.Start()) << ::testing::PrintToString(c.rec.Events());
+    EXPECT_TRUE(management->IsEnabled());
+    ASSERT_TRUE(c.rec.WaitFor("stanza burst " + std::to_string(kBurst))) << ::testing::PrintToString(c.rec.Events());
+    for (int i = 1; i <= kBurst; ++i)
+        EXPECT_EQ(c.Count("stanza burst " + std::to_string(i)), 1) << i;
+}
+
 // How many of the user's stored messages hold the text.
-int StoredCount(const CString& text)
+// The number a count query gives on the connection; -1 when it cannot be read.
+int CountOf(CYqConnect* pConnect, const CString& sql)
 {
     CYqRecordset rs;
-    if (!rs.Open(L"SELECT COUNT(*) FROM qor_Msg_Content WHERE Col_Content_Text LIKE '%" + text + L"%'",
-                 CQorViewMgr::Instance()->m_pConnect))
+    if (!pConnect || !rs.Open(sql, pConnect))
         return -1;
     rs.MoveFirst();
     int n = -1;
     rs.GetValue(0, n);
     rs.Close();
     return n;
+}
+
+int StoredCount(const CString& text)
+{
+    return CountOf(CQorViewMgr::Instance()->m_pConnect,
+                   L"SELECT COUNT(*) FROM qor_Msg_Content WHERE Col_Content_Text LIKE '%" + text + L"%'");
 }
 
 // The user's road, signed in with bob online through what the test server starts in front of
@@ -174,11 +231,15 @@ protected:
         ASSERT_TRUE(Server().Ok("peer-start bob"));
         const std::string answer = Server().Command(command);
         ASSERT_GT(PortOf(answer), 0) << answer;
+        port_ = PortOf(answer);
         StartSignInTo(ServerAddr(), PortOf(answer), kLogin);
         ASSERT_TRUE(WaitSignedIn()) << CStringA(LoginPanelError()).GetString();
         testsupport::PumpMessages();
         qorview_test::ClearCalls();
     }
+    int relayPortOf() const { return port_; }
+
+    int port_ = 0;
 };
 
 TEST_F(XmppRoadInFlight, AConnectionCutRightAfterTheServerHandedAMessageIsRepairedWithoutACountdownAndTheMessageKeptOnce)
@@ -238,6 +299,82 @@ TEST_F(XmppRoadInFlight, AMessageRightBehindTheServersRequestForANewTlsHandshake
     ASSERT_TRUE(Server().Ok("send-chat alice@localhost bob once more"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"bob once more") > 0; }, kRounds));
     EXPECT_EQ(StoredCount(L"right behind the request"), 1);
+}
+
+
+// The messages of the user's sent folder whose text holds the text, in the database file given
+// (the sign-out closes the library's connection).
+int SentCount(const CString& dbPath, const CString& text)
+{
+    CYqConnect connect;
+    if (!connect.Open(dbPath))
+        return -1;
+    return CountOf(&connect, L"SELECT COUNT(*) FROM qor_Msg, qor_Msg_Content WHERE qor_Msg.Col_ID = "
+                             L"qor_Msg_Content.Col_MSGID AND qor_Msg.Col_MsgFolder = 2 AND "
+                             L"qor_Msg_Content.Col_Content_Text LIKE '%" + text + L"%'");
+}
+
+CString OpenDatabasePath()
+{
+    CQorMsgDBMgr* pDB = CQorViewMgr::Instance()->m_pDBMgr;
+    return pDB && pDB->IsConnected() ? pDB->GetConnect()->GetPath() : CString();
+}
+
+// The network is gone longer than the quiet repair waits: alice's message was on its way (the
+// network swallowed it) and bob writes while she is away; the countdown signs her in again once
+// the network is back, and each message arrives once, her sent messages holding hers once.
+TEST_F(XmppRoadInFlight, AMessageEachWayAcrossANetworkGoneLongerThanTheRepairArrivesOnceAfterTheCountdownsSignIn)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInThrough("relay-start 65536"));
+    const CString db = OpenDatabasePath();
+    ASSERT_FALSE(db.IsEmpty());
+    ASSERT_TRUE(Server().Ok("relay-hold to-server"));
+    SendToBob(L"on its way when the network went");
+    ASSERT_EQ(Server().Command("relay-held 30").rfind("ok ", 0), 0u);
+    ASSERT_EQ(Server().Command("relay-close"), "ok 1");
+    // The quiet repair finds the port closed: the countdown.
+    ASSERT_TRUE(WaitCountdown());
+    ASSERT_TRUE(Server().Ok("send-chat alice@localhost written while alice was away"));
+    ASSERT_GT(PortOf(Server().Command("relay-open")), 0);
+    ClickOnReconnectPanel(IDC_RECONNECT_NOW);
+    ASSERT_TRUE(WaitSignedIn()) << CStringA(LoginPanelError()).GetString();
+    EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok on its way when the network went");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"written while alice was away") > 0; }, kRounds));
+    // Once each: what comes next is what was sent next.
+    SendToBob(L"after the network came back");
+    EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok after the network came back");
+    ASSERT_TRUE(Server().Ok("send-chat alice@localhost bob after it came back"));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return StoredCount(L"bob after it came back") > 0; }, kRounds));
+    EXPECT_EQ(StoredCount(L"written while alice was away"), 1);
+    EXPECT_EQ(SentCount(db, L"on its way when the network went"), 1);
+    Shot(L"signed_in_again_after_a_long_outage");
+}
+
+// Giving up while the network is gone is the user's sign-out: the message the server never had
+// is taken out of the sent messages and named in the error log, and never goes later.
+TEST_F(XmppRoadInFlight, GivingUpWhileTheNetworkIsGoneTakesTheMessageTheServerNeverHadOutOfTheSentMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInThrough("relay-start 65536"));
+    const CString db = OpenDatabasePath();
+    ASSERT_TRUE(Server().Ok("relay-hold to-server"));
+    SendToBob(L"never reached the server");
+    ASSERT_EQ(Server().Command("relay-held 30").rfind("ok ", 0), 0u);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SentCount(db, L"never reached the server") == 1; }, kRounds));
+    ASSERT_EQ(Server().Command("relay-close"), "ok 1");
+    ASSERT_TRUE(WaitCountdown());
+    ClickOnReconnectPanel(IDC_PANEL_CANCEL);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return SentCount(db, L"never reached the server") == 0; }, kRounds));
+    std::wifstream log(CQorViewBaseFun::GetErrorLogFile().GetString());
+    bool named = false;
+    for (std::wstring line; std::getline(log, line);)
+        named = named || line.find(L"never reached the server: it is no longer among the sent messages") != std::wstring::npos;
+    EXPECT_TRUE(named);
+    // Signing in again sends nothing of it.
+    ASSERT_GT(PortOf(Server().Command("relay-open")), 0);
+    StartSignInTo(ServerAddr(), relayPortOf(), kLogin);
+    ASSERT_TRUE(WaitSignedIn());
+    SendToBob(L"the first bob gets");
+    EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok the first bob gets");
 }
 
 } // namespace

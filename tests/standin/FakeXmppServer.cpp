@@ -18,9 +18,22 @@ const char* const FakeXmppServer::kHeader =
     "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams'"
     " from='localhost' id='s1' version='1.0'>";
 
-FakeXmppServer::FakeXmppServer(Script script, std::string rosterItems)
-    : m_script(std::move(script)), m_strRosterItems(std::move(rosterItems)), m_server([this](SOCKET s) { Handle(s); })
+FakeXmppServer::FakeXmppServer(Script script, std::string rosterItems, bool bManagement)
+    : m_script(std::move(script)), m_strRosterItems(std::move(rosterItems)), m_bManagement(bManagement),
+      m_server([this](SOCKET s) { Handle(s); })
 {
+}
+
+XmppAccount FakeXmppServer::Account(int port)
+{
+    XmppAccount account;
+    account.host = "127.0.0.1";
+    account.port = port;
+    account.user = "ann";
+    account.domain = "localhost";
+    account.password = "secret";
+    account.resource = "Korvel";
+    return account;
 }
 
 std::string FakeXmppServer::LastReceived() const
@@ -44,8 +57,10 @@ void FakeXmppServer::Handle(SOCKET s)
     if (!RecvUntil(s, in, "</auth>") || !SendAll(s, "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>"))
         return;
     in.clear();
+    const std::string sm = m_bManagement ? "<sm xmlns='urn:xmpp:sm:3'/>" : "";
     if (!RecvUntil(s, in, "'>") ||
-        !SendAll(s, header + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"))
+        !SendAll(s, header + "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>" + sm +
+                        "</stream:features>"))
         return;
     in.clear();
     if (!RecvUntil(s, in, "</iq>") ||
@@ -53,9 +68,9 @@ void FakeXmppServer::Handle(SOCKET s)
                         "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>ann@localhost/Korvel</jid></bind></iq>"))
         return;
     in.clear();
-    if (!RecvUntil(s, in, "</iq>") ||
+    if (!m_bManagement && (!RecvUntil(s, in, "</iq>") ||
         !SendAll(s, "<iq type='result' id='" + IdOf(in) + "'><query xmlns='jabber:iq:roster'>" + m_strRosterItems +
-                        "</query></iq>"))
+                        "</query></iq>")))
         return;
     Session session(s);
     if (m_script)
@@ -97,8 +112,12 @@ bool FakeXmppServer::Session::ReadUntil(const std::string& text)
     return true;
 }
 
-void FakeXmppServer::Session::ReadToEnd()
+void FakeXmppServer::Session::ReadToEnd(bool bAnswerClose)
 {
-    while (ReadSome()) {
-    }
+    // As a server does, the client's closing tag is answered with the server's own.
+    bool answered = !bAnswerClose;
+    do {
+        if (!answered && m_received.find("</stream:stream>") != std::string::npos)
+            answered = Send("</stream:stream>");
+    } while (ReadSome());
 }

@@ -20,14 +20,7 @@ namespace {
 
 XmppAccount LoopbackAccount(int port)
 {
-    XmppAccount account;
-    account.host = "127.0.0.1";
-    account.port = port;
-    account.user = "ann";
-    account.domain = "localhost";
-    account.password = "secret";
-    account.resource = "Korvel";
-    return account;
+    return FakeXmppServer::Account(port);
 }
 
 bool LogHas(const std::string& text)

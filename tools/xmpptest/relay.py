@@ -4,7 +4,9 @@
 # element that arrives in small pieces, and it is the client that is tested). It can also swallow
 # what one side sends from a given moment (hold), so that something is in flight that never
 # arrives, and cut every connection through it at once, as a network that fails does: the client
-# and the server each see their connection end, with no goodbye of the other's.
+# and the server each see their connection end, with no goodbye of the other's. Its port can be
+# closed (what connects is refused, as when the network is gone) and opened again on the same
+# number.
 import asyncio
 import socket
 
@@ -16,18 +18,34 @@ class Relay:
         self.upstream_port = upstream_port
         self.piece = piece
         self.server = None
+        self.number = 0          # the port, kept while it is closed
         self.links = []          # (client writer, server writer) of each open connection
         self.holding = set()     # directions swallowed from now on
         self.held = 0            # bytes swallowed since the last hold
         self.changed = asyncio.Condition()
 
     async def start(self):
-        self.server = await asyncio.start_server(self.handle, "127.0.0.1", 0)
+        self.server = await asyncio.start_server(self.handle, "127.0.0.1", self.number)
+        self.number = self.server.sockets[0].getsockname()[1]
         return self.port
 
     @property
     def port(self):
-        return self.server.sockets[0].getsockname()[1]
+        return self.number
+
+    async def close(self):
+        """Closes the port and cuts every connection through it: the number of connections cut."""
+        if self.server:
+            self.server.close()
+            await self.server.wait_closed()
+            self.server = None
+        return self.cut()
+
+    async def open(self):
+        """Opens the port again, on the same number."""
+        if not self.server:
+            await self.start()
+        return self.port
 
     def stop(self):
         if self.server:
