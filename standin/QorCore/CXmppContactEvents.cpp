@@ -1,6 +1,7 @@
 #include "standin/QorCore/CXmppContactEvents.h"
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "standin/QorCore/CQorCmdObject.h"
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CXmppJid.h"
@@ -307,8 +308,11 @@ void CXmppContactEvents::OnSent(IQorMsg* pMsg, const std::string& id)
     std::lock_guard<std::mutex> lock(m_lock);
     BSTR subject = nullptr;
     pMsg->get_Subject(&subject);
-    const std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
+    std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
     ::SysFreeString(subject);
+    // Files alone: their tips name the files.
+    if (text.empty())
+        text = QorFileNamesText(pMsg);
     m_receipts.Track(id, text.substr(0, kMaxSubject), LocalNow(), ReceiversOf(pMsg));
 }
 

@@ -259,6 +259,17 @@ TEST_F(Contacts, AReceiptAndAMarkerOfAReceiverRaiseTheTipsOnceAndAnyoneElsesNoth
     }
 }
 
+// The tips of a message of files alone name its files where its text would be.
+TEST_F(Contacts, TheTipsOfAMessageOfFilesAloneNameTheFiles)
+{
+    Msg files = Chat(L"", L"", L"");
+    files.Receiver(L"bob", L"Bob").File(L"C:\\docs\\plan.pdf").File(L"C:\\docs\\budget 2027.xls");
+    contacts.OnSent(files, "f1");
+    EXPECT_EQ(After(Marker("bob@localhost/peer", "received", kReceipts, "f1")),
+              std::vector<std::wstring>{
+                  L"1:C_SENDMSGOK|ReceiverName=Bob|Subject=plan.pdf, budget 2027.xls|ContactName=|MsgID=|Receiver="});
+}
+
 TEST_F(Contacts, AMarkerSettlesTheEarlierMessagesToThatReceiverForTheViewLibraryOnly)
 {
     Sent("a", L"first", {{L"bob", L"Bob"}});
