@@ -3,6 +3,7 @@
 #include "app/CUnreadMsg.h"
 #include "common/CTimeText.h"
 #include "framework/CStringArray.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorView/CQorMsgItem.h"
 #include "platform/QorView/CQorViewBaseFun.h"
 
@@ -82,6 +83,9 @@ CQorMsgItem CTipRecordMap::ReadCoreMsg(IQorMsg* pMsg)
     msg.strSenderName = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_SenderName);
     msg.strSender = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_Sender);
     msg.strSubject = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_Subject);
+    // A message of files alone shows their names where its text would be.
+    if (msg.strSubject.IsEmpty())
+        msg.strSubject = QorFileNamesText(pMsg).c_str();
     msg.nMsgFlags = CQorCoreReader::MsgInt(pMsg, &IQorMsg::get_MsgFlags);
     msg.strMsgID = CQorCoreReader::MsgText(pMsg, &IQorMsg::get_MsgID);
     msg.nMsgType = CQorCoreReader::MsgInt(pMsg, &IQorMsg::get_MsgType);

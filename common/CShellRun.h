@@ -21,7 +21,13 @@ public:
     // or "+" (a program reads that as its switch) or "@" (a file of further arguments); or holds
     // a double quote or a control character (either could end the argument), a direction mark
     // or a zero-width character (the text shown would not be the text run).
-    static BOOL QuoteArgument(const CString& strText, CString& strArgument);
+    //
+    // The text is judged as the program will read it: a program that reads its command line in
+    // the ANSI code page (nCodePage, the system's) gets it converted by Windows, which turns a
+    // character the code page lacks into one that looks like it (U+FF02 into a quote, U+FF0D
+    // into "-"). So a character the code page does not hold exactly refuses the text; Chinese
+    // text passes where the code page holds it.
+    static BOOL QuoteArgument(const CString& strText, CString& strArgument, UINT nCodePage = CP_ACP);
     // TRUE when the path names this program's own file (by its full path or by its file name,
     // which the shell would find the same file by).
     static BOOL IsThisProgram(const CString& strPath);

@@ -5,6 +5,7 @@
 #include "framework/CBitmap.h"
 #include "framework/CWindowDC.h"
 #include "framework/ModuleState.h"
+#include "platform/QorView/CQorViewBaseFun.h"
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWqListCtrl, CListCtrl)
@@ -100,8 +101,11 @@ void CWqListCtrl::SetProfilePath(LPCWSTR lpszPath)
 
 CString CWqListCtrl::GetProfilePath()
 {
-    if (!g_profilePath.IsEmpty())
-        return g_profilePath;
+    return g_profilePath.IsEmpty() ? CQorViewBaseFun::GetKorvelOptionFile() : g_profilePath;
+}
+
+CString CWqListCtrl::GetEarlierProfilePath()
+{
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     CString text(path);
@@ -114,13 +118,20 @@ CString CWqListCtrl::GetProfilePath()
 CString CWqListCtrl::ReadProfileString(LPCWSTR lpszSection, LPCWSTR lpszKey) const
 {
     wchar_t buffer[1024] = {};
-    ::GetPrivateProfileStringW(lpszSection, lpszKey, L"", buffer, 1024, GetProfilePath());
+    const CString profile = GetProfilePath();
+    if (!profile.IsEmpty())
+        ::GetPrivateProfileStringW(lpszSection, lpszKey, L"", buffer, 1024, profile);
+    const CString earlier = GetEarlierProfilePath();
+    if (!buffer[0] && earlier.CompareNoCase(profile) != 0)
+        ::GetPrivateProfileStringW(lpszSection, lpszKey, L"", buffer, 1024, earlier);
     return buffer;
 }
 
 void CWqListCtrl::WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCWSTR lpszValue) const
 {
-    ::WritePrivateProfileStringW(lpszSection, lpszKey, lpszValue, GetProfilePath());
+    const CString profile = GetProfilePath();
+    if (!profile.IsEmpty())
+        ::WritePrivateProfileStringW(lpszSection, lpszKey, lpszValue, profile);
 }
 
 // ---------------------------------------------------------------------------------------------

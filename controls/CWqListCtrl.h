@@ -74,9 +74,14 @@ public:
 
     void PreSubclassWindow() override;
 
-    // The profile file where widths are kept; by default "<program>.ini" beside the program.
+    // The profile file where widths are kept: by default the user's own settings file, where
+    // every other setting of the program lives (the view library's Option\Korvel.ini).
     static void SetProfilePath(LPCWSTR lpszPath);
     static CString GetProfilePath();
+    // Where an earlier version kept them: "<program>.ini" beside the program, a folder a user may
+    // not be allowed to write. A list whose widths the profile does not hold yet takes them from
+    // there, and saves them in the profile.
+    static CString GetEarlierProfilePath();
 
 protected:
     // Subclasses the list view's header into m_header (once); FALSE when that fails.

@@ -10,7 +10,9 @@
 // U+001F, which XML cannot carry, so that no text of a stanza ever holds it); the size is 0 when
 // the sender did not tell it.
 #include "framework/Platform.h"
+#include "platform/QorCore/IQorMsg.h"
 #include <string>
+#include <vector>
 
 // SendMsg's answer for a message whose files are being put on the server first.
 constexpr HRESULT kQorSendingFiles = MAKE_HRESULT(SEVERITY_SUCCESS, FACILITY_ITF, 0x201);
@@ -53,4 +55,44 @@ inline bool QorParseRemoteFile(const std::wstring& entry, std::wstring& url, std
     if (size < 0)
         size = 0;
     return true;
+}
+
+// The entries of a message's files (IQorMsg::GetFile), in order; one that cannot be read is left out.
+inline std::vector<std::wstring> QorFileEntries(IQorMsg* pMsg)
+{
+    std::vector<std::wstring> entries;
+    long count = 0;
+    if (!pMsg || FAILED(pMsg->get_FileCount(&count)))
+        return entries;
+    for (long i = 0; i < count; ++i) {
+        BSTR b = nullptr;
+        if (SUCCEEDED(pMsg->GetFile(i, &b)) && b)
+            entries.emplace_back(b, ::SysStringLen(b));
+        ::SysFreeString(b);
+    }
+    return entries;
+}
+
+// The name of a file entry: a received file's as it came, one of the user's the last part of its
+// path (never the place on this machine).
+inline std::wstring QorFileEntryName(const std::wstring& entry)
+{
+    std::wstring url, name;
+    long long size = 0;
+    if (QorParseRemoteFile(entry, url, name, size))
+        return name;
+    return entry.substr(entry.find_last_of(L"\\/") + 1);
+}
+
+// What a message of files alone shows where its text would be (its tip, the message centre's
+// lists): the names of its files joined by ", ". Empty for a message without files.
+inline std::wstring QorFileNamesText(IQorMsg* pMsg)
+{
+    std::wstring text;
+    for (const std::wstring& entry : QorFileEntries(pMsg)) {
+        const std::wstring name = QorFileEntryName(entry);
+        if (!name.empty())
+            text += (text.empty() ? L"" : L", ") + name;
+    }
+    return text;
 }

@@ -20,6 +20,9 @@ public:
     static CString GetWorkDir();                // the program's own folder
     static CString GetKorvelRootFolder();       // the per-user root under the profile
     static CString GetKorvelOptionFolder();     // per-user settings
+    // The per-user settings file (Option\Korvel.ini), made a Unicode INI file when new; empty
+    // when the folder cannot be made.
+    static CString GetKorvelOptionFile();
     static CString GetMySkinFilePathInfo();     // per-user skin folder; empty when it cannot be made
     static CString GetMyDataSavePathInfo();     // where received files are saved
     static void SetMyDataSavePathInfo(const CString& strFolder);

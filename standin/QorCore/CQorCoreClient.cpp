@@ -423,7 +423,7 @@ void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
     HubTarget target;
     if (m_contacts.OnStanza(stanza, target))
         return;
-    if (!CXmppStanzaMap::MapInbound(stanza, domain, target))
+    if (!CXmppStanzaMap::MapInbound(stanza, domain, m_contacts, target))
         return;
     // Delivered to the program: the receipt the sender asked for.
     const std::string receipt = m_contacts.ReceiptFor(stanza);

@@ -1,6 +1,7 @@
 #include "standin/QorCore/CXmppContactEvents.h"
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "standin/QorCore/CQorCmdObject.h"
 #include "standin/QorCore/CQorCoreLog.h"
 #include "standin/QorCore/CXmppJid.h"
@@ -51,12 +52,11 @@ std::wstring LocalNow()
     return CXmppStanzaMap::TimeText(st);
 }
 
-// When a stanza was sent, as local time: the server's delay stamp of a stanza it kept for a while
-// (XEP-0203), else now.
-std::wstring LocalTimeOf(const CXmlElement& stanza)
+// When a stanza was sent, as local time: the server's stamp of a stanza it kept for a while
+// (CXmppStanzaMap::ServerStamp), else now; a contact does not date his own receipt or marker.
+std::wstring LocalTimeOf(const CXmlElement& stanza, const std::string& strOwnDomain)
 {
-    const CXmlElement* delay = stanza.Child("delay", kDelayNs);
-    const std::wstring utc = delay ? CXmppStanzaMap::StampToSendTime(delay->Attr("stamp")) : std::wstring();
+    const std::wstring utc = CXmppStanzaMap::ServerStamp(stanza, strOwnDomain);
     SYSTEMTIME st = {}, local = {};
     if (utc.empty() || swscanf(utc.c_str(), L"%hu-%hu-%hu %hu:%hu:%hu", &st.wYear, &st.wMonth, &st.wDay, &st.wHour,
                                &st.wMinute, &st.wSecond) != 6 ||
@@ -119,6 +119,13 @@ std::wstring CXmppContactEvents::NameOf(const std::string& jid) const
 {
     const CXmppRoster::Item* item = m_roster.Find(jid);
     return item && !item->name.empty() ? CXmppStanzaMap::Wide(item->name) : Account(jid);
+}
+
+std::wstring CXmppContactEvents::RosterName(const std::string& strBareJid) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const CXmppRoster::Item* item = m_roster.Find(strBareJid);
+    return item ? CXmppStanzaMap::Wide(item->name) : std::wstring();
 }
 
 bool CXmppContactEvents::MayTell(const std::string& jid) const
@@ -193,7 +200,7 @@ void CXmppContactEvents::OnMessage(const CXmlElement& message, CXmppStanzaMap::I
 {
     const std::string& from = message.Attr("from");
     if (IsPersonMessage(message)) {
-        const std::wstring when = LocalTimeOf(message);
+        const std::wstring when = LocalTimeOf(message, m_strDomain);
         const auto log = [&](const char* what, const std::string& id) {
             CQorCoreLog::Write(std::string("ignored a ") + what + " from " + CQorCoreLog::Quote(from) + " for " +
                                CQorCoreLog::Quote(id) + ": no message of that id went to it, or it was settled");
@@ -301,8 +308,11 @@ void CXmppContactEvents::OnSent(IQorMsg* pMsg, const std::string& id)
     std::lock_guard<std::mutex> lock(m_lock);
     BSTR subject = nullptr;
     pMsg->get_Subject(&subject);
-    const std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
+    std::wstring text = subject ? std::wstring(subject, ::SysStringLen(subject)) : std::wstring();
     ::SysFreeString(subject);
+    // Files alone: their tips name the files.
+    if (text.empty())
+        text = QorFileNamesText(pMsg);
     m_receipts.Track(id, text.substr(0, kMaxSubject), LocalNow(), ReceiversOf(pMsg));
 }
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-class CXmppContactEvents {
+class CXmppContactEvents : public CXmppStanzaMap::IContactNames {
 public:
     static constexpr const char* kReceiptsNs = "urn:xmpp:receipts";
     static constexpr const char* kMarkersNs = "urn:xmpp:chat-markers:0";
@@ -66,6 +66,8 @@ public:
     static std::string MarkerKey(const CXmlElement& message);
     // The read marker of the message of that key; empty when none is owed (see above).
     std::string MarkerFor(const std::string& strKey);
+    // The name the user's roster gives a bare address; empty when it holds none for it.
+    std::wstring RosterName(const std::string& strBareJid) const override;
 
 private:
     void OnRoster(const CXmlElement& query, bool bWhole, CXmppStanzaMap::ITarget& target);

@@ -147,24 +147,28 @@ std::vector<std::wstring> RemoteFiles(const CXmlElement& st, const CXmlElement& 
     return files;
 }
 
-IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::string& strOwnDomain)
+IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::string& strOwnDomain,
+                     const CXmppStanzaMap::IContactNames& names)
 {
     static const CXmlElement kNone;
     const CXmlElement& x = ext ? *ext : kNone;
     CQorMsgObject* pMsg = new CQorMsgObject;
-    const std::wstring sender = CXmppStanzaMap::JidToAccount(CXmppJid::Bare(st.Attr("from")), strOwnDomain);
+    const std::string from = CXmppJid::Bare(st.Attr("from"));
+    const std::wstring sender = CXmppStanzaMap::JidToAccount(from, strOwnDomain);
     pMsg->put_Sender(Bstr(sender));
-    pMsg->put_SenderName(x.HasAttr("sender-name") ? Bstr(x.Attr("sender-name")) : Bstr(sender));
+    // The server names itself and what it relays as itself; a person is who the user's roster
+    // says, whatever name the message gives.
+    const bool server = CXmppStanzaMap::IsFromServer(st, strOwnDomain);
+    const std::wstring name = server ? CXmppStanzaMap::Wide(x.Attr("sender-name")) : names.RosterName(from);
+    pMsg->put_SenderName(Bstr(name.empty() ? sender : name));
     std::string body = st.ChildText("body", kClientNs);
     for (const std::wstring& file : RemoteFiles(st, x, body))
         pMsg->AddFile(Bstr(file));
     pMsg->put_Subject(Bstr(body));
 
-    std::wstring time = CXmppStanzaMap::Wide(x.Attr("time"));
-    if (time.empty()) {
-        if (const CXmlElement* delay = st.Child("delay", kDelayNs))
-            time = CXmppStanzaMap::StampToSendTime(delay->Attr("stamp"));
-    }
+    std::wstring time = server ? CXmppStanzaMap::Wide(x.Attr("time")) : std::wstring();
+    if (time.empty())
+        time = CXmppStanzaMap::ServerStamp(st, strOwnDomain);
     pMsg->put_SendTime(Bstr(time.empty() ? CXmppStanzaMap::NowSendTime() : time));
     pMsg->put_MsgID(Bstr(x.HasAttr("id") ? x.Attr("id") : st.Attr("id")));
     pMsg->put_MsgType(ToLong(x.Attr("type")));
@@ -286,7 +290,8 @@ std::wstring CXmppStanzaMap::NowSendTime()
     return TimeText(st);
 }
 
-bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain, ITarget& target)
+bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain,
+                                const IContactNames& names, ITarget& target)
 {
     if (stanza.Ns() != kClientNs || stanza.Name() != "message" || stanza.Attr("type") == "error")
         return false;
@@ -311,7 +316,7 @@ bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& st
     const CXmlElement* ext = stanza.Child("msg", kNs);
     if (!ext && !stanza.Child("body", kClientNs) && !stanza.Child("x", kOobNs))
         return false; // chat states, receipts and other messages without text or files
-    IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain);
+    IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain, names);
     long type = 0;
     pMsg->get_MsgType(&type);
     if (type == kQorMsgTypeBulletin && !IsFromServer(stanza, strOwnDomain)) {
@@ -331,6 +336,24 @@ bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& st
 bool CXmppStanzaMap::IsFromServer(const CXmlElement& stanza, const std::string& strOwnDomain)
 {
     return !stanza.HasAttr("from") || SameDomain(stanza.Attr("from"), strOwnDomain);
+}
+
+std::wstring CXmppStanzaMap::ServerStamp(const CXmlElement& stanza, const std::string& strOwnDomain)
+{
+    const CXmlElement* last = nullptr;
+    for (const auto& c : stanza.Children()) {
+        if (c->Is("delay", kDelayNs))
+            last = c.get();
+    }
+    if (!last)
+        return std::wstring();
+    const std::string& by = last->Attr("from");
+    const std::string account = CXmppJid::Bare(stanza.Attr("to"));
+    const size_t at = account.find('@');
+    const bool ours = SameDomain(by, strOwnDomain) ||
+                      (at != std::string::npos && SameDomain(account.substr(at + 1), strOwnDomain) &&
+                       CXmppJid::Resource(by).empty() && CXmppJid::SameBare(by, account));
+    return ours ? StampToSendTime(last->Attr("stamp")) : std::wstring();
 }
 
 std::wstring CXmppStanzaMap::NameOfUrl(const std::string& url)

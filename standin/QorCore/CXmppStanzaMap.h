@@ -34,13 +34,36 @@ public:
         ~ITarget() = default;
     };
 
+    // The names the user gave the people who write (the user's roster, CXmppContactEvents).
+    class IContactNames {
+    public:
+        // The name the roster gives a bare address; empty when it holds none for it.
+        virtual std::wstring RosterName(const std::string& strBareJid) const = 0;
+
+    protected:
+        ~IContactNames() = default;
+    };
+
     // Turns one inbound stanza into the core's events; false when it carries none (presence,
     // errors, chat states and the like). A command is taken only from the server itself; from
     // anyone else it is dropped and logged.
-    static bool MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain, ITarget& target);
+    //
+    // Nobody names himself or dates his own message: a message's sender name is the name the
+    // user's roster gives its address (names), else the address itself (the account), and its
+    // send time is the server's stamp (ServerStamp), else the moment it came. What a message
+    // tells of its own sender (our element's "sender-name" and "time", a delay of its own) counts
+    // only when the server itself sent it (its bulletins, what it relays as itself).
+    static bool MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain, const IContactNames& names,
+                           ITarget& target);
     // Whether the server itself sent the stanza: it has no sender, or the bare domain of the
     // account (compared without case, as domains are).
     static bool IsFromServer(const CXmlElement& stanza, const std::string& strOwnDomain);
+    // When the account's own server says the stanza was sent, in the core's form (UTC): the
+    // stamp of its delay (XEP-0203) on a stanza it kept for a while, which names the server (its
+    // offline storage) or the account the stanza is for (a stanza it sends again after a repaired
+    // connection). Servers add theirs after whatever the sender wrote, so only the last delay is
+    // read. Empty when there is none, or the last is another's (the sender's client's own).
+    static std::wstring ServerStamp(const CXmlElement& stanza, const std::string& strOwnDomain);
 
     static constexpr const char* kOobNs = "jabber:x:oob";
     // The most files an arriving message brings, and the longest address taken.

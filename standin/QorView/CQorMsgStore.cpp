@@ -54,6 +54,13 @@ CString SubjectLine(const CString& strText)
     return line;
 }
 
+// What the lists show of a message: the first line of its text, or, for a message of files
+// alone, its files' names.
+CString SubjectOf(IQorMsg* pMsg, const CString& strText)
+{
+    return SubjectLine(strText.IsEmpty() ? CString(QorFileNamesText(pMsg).c_str()) : strText);
+}
+
 // A file of a message: its name, and where it is: a sent message's on this machine (path), a
 // received message's on the server it is fetched from (url, with the size the sender told).
 struct FileOf {
@@ -66,15 +73,7 @@ struct FileOf {
 std::vector<FileOf> FilesOf(IQorMsg* pMsg)
 {
     std::vector<FileOf> files;
-    long n = Number(pMsg, &IQorMsg::get_FileCount);
-    for (long i = 0; i < n; ++i) {
-        BSTR b = nullptr;
-        if (FAILED(pMsg->GetFile(i, &b)) || !b) {
-            ::SysFreeString(b);
-            continue;
-        }
-        const std::wstring entry(b, ::SysStringLen(b));
-        ::SysFreeString(b);
+    for (const std::wstring& entry : QorFileEntries(pMsg)) {
         FileOf file;
         std::wstring url, name;
         if (QorParseRemoteFile(entry, url, name, file.size)) {
@@ -82,12 +81,10 @@ std::vector<FileOf> FilesOf(IQorMsg* pMsg)
             if (!address.Parse(url) || !address.IsAllowed())
                 continue;
             file.url = url.c_str();
-            file.name = name.c_str();
         } else {
             file.path = CString(entry.c_str(), static_cast<int>(entry.size()));
-            const int slash = max(file.path.ReverseFind(L'\\'), file.path.ReverseFind(L'/'));
-            file.name = file.path.Mid(slash + 1);
         }
+        file.name = QorFileEntryName(entry).c_str();
         if (!file.name.IsEmpty())
             files.push_back(file);
     }
@@ -379,7 +376,7 @@ CQorMsgStore::Result StoreMsgRows(CQorMsgDBMgr& db, IQorMsg* pMsg, QorMsgRecord&
                                   const std::vector<std::pair<CString, CString>>& receivers)
 {
     const bool received = m.msgFolder == QorDbValues::kFolderReceived;
-    m.subject = SubjectLine(strText);
+    m.subject = SubjectOf(pMsg, strText);
     m.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
     m.msgFlag = static_cast<int>(Number(pMsg, &IQorMsg::get_MsgFlags));
     const std::vector<FileOf> files = FilesOf(pMsg);
@@ -474,7 +471,7 @@ CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg
         pItem->strMsgID = key;
         pItem->strSender = sender;
         pItem->strSenderName = senderName;
-        pItem->strSubject = text;
+        pItem->strSubject = text.IsEmpty() ? CString(QorFileNamesText(pMsg).c_str()) : text;
         pItem->strContentType = Text(pMsg, &IQorMsg::get_ContentType);
         pItem->strSendTime = Text(pMsg, &IQorMsg::get_SendTime);
         pItem->strTalkID = talkId;

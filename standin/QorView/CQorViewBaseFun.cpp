@@ -110,6 +110,8 @@ CString CQorViewBaseFun::GetKorvelRootFolder() { return ProfileRoot(); }
 
 CString CQorViewBaseFun::GetKorvelOptionFolder() { return EnsureFolder(ProfileRoot() + L"\\Option"); }
 
+CString CQorViewBaseFun::GetKorvelOptionFile() { return ConfigFile(); }
+
 CString CQorViewBaseFun::GetMySkinFilePathInfo()
 {
     CString root = ProfileRoot();

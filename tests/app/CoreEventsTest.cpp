@@ -9,6 +9,7 @@
 #include "controls/popup/CTkPopupControl.h"
 #include "framework/FormatString.h"
 #include "platform/QorCore/QorCoreTestHooks.h"
+#include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorDB/CYqConnect.h"
 #include "platform/QorDB/CYqRecordset.h"
@@ -138,6 +139,20 @@ TEST_F(CoreEvents, EachKindOfMessageBecomesItsTipOnScreen)
     Tips().ClearTips();
     RaiseMessage(Msg({L"cat@corp", L"Cat", L"Notice of the week", L"b-2", 7}));
     EXPECT_NE(std::wstring::npos, PopupText().find(L"Notice of the week"));
+
+    // A message of files alone names its files where its text would be.
+    Tips().ClearTips();
+    CComPtr<IQorMsg> files = Msg({L"ann@corp", L"Ann", L"", L"m-4", 0});
+    for (const std::wstring& file : {QorRemoteFileEntry(L"https://up.corp/x/report.pdf", L"report.pdf", 10),
+                                     QorRemoteFileEntry(L"https://up.corp/y/plan%20B.txt", L"plan B.txt", 0)}) {
+        BSTR b = ::SysAllocString(file.c_str());
+        files->AddFile(b);
+        ::SysFreeString(b);
+    }
+    RaiseMessage(files);
+    ASSERT_EQ(1, Tips().GetRecordCount());
+    EXPECT_EQ(L"report.pdf, plan B.txt", std::wstring(Tips().GetRecordAt(0)->strContent));
+    EXPECT_NE(std::wstring::npos, PopupText().find(L"report.pdf, plan B.txt"));
 }
 
 TEST_F(CoreEvents, AReceivedMessageKeepsWhatTheCoreSaidOfItInItsRecord)

@@ -7,6 +7,7 @@
 #include "controls/CWqMsgListCtrl.h"
 #include "framework/CDC.h"
 #include "framework/ModuleState.h"
+#include "platform/QorView/QorViewTestHooks.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <fstream>
@@ -212,6 +213,47 @@ TEST_F(WqListFixture, ColumnWidthsAreRestoredFromAndSavedAsACommaList)
         list.DestroyWindow();
     }
     EXPECT_EQ(CString(L"90,"), ReadProfile(L"Settings", L"Control"));
+}
+
+// By default the widths live with the user's own settings (the view library's Option\Korvel.ini,
+// a Unicode INI file), not beside the program, a folder the user may not write; widths an earlier
+// version saved beside the program are taken until the list saves its own.
+TEST_F(WqListFixture, WidthsAreKeptWithTheUsersSettingsAndEarlierOnesAreTaken)
+{
+    const std::wstring root = testsupport::TempDir(L"wqlist_profile");
+    qorview_test::SetProfileRoot(root);
+    CWqListCtrl::SetProfilePath(nullptr);
+    const CString user = CString(root.c_str()) + L"\\Option\\Korvel.ini";
+    EXPECT_EQ(0, CWqListCtrl::GetProfilePath().CompareNoCase(user));
+    const CString earlier = CWqListCtrl::GetEarlierProfilePath();
+    EXPECT_EQ(0, earlier.CompareNoCase(CString(testsupport::ExeDir().c_str()) + L"\\test_controls.ini"));
+    ::WritePrivateProfileStringW(L"LCSeeting", L"NorWidth", L"120,80,", earlier);
+    auto open = [&](int expected0, int expected1) {
+        CWqListCtrl list;
+        CreateList(list);
+        list.SetColumnSettingKey(L"LCSeeting", L"NorWidth");
+        AddColumns(list, {L"One", L"Two"}, {50, 50}, TRUE);
+        EXPECT_EQ(expected0, list.GetColumnWidth(0));
+        EXPECT_EQ(expected1, list.GetColumnWidth(1));
+        list.SetColumnWidth(1, 95);
+        list.DestroyWindow();
+    };
+    open(120, 80);
+    wchar_t saved[64] = {};
+    ::GetPrivateProfileStringW(L"LCSeeting", L"NorWidth", L"", saved, 64, user);
+    EXPECT_EQ(CString(L"120,95,"), CString(saved));
+    // The user's own widths count from now on, whatever lies beside the program.
+    open(120, 95);
+    std::ifstream file(CStringA(user).GetString(), std::ios::binary);
+    char bom[2] = {};
+    file.read(bom, 2);
+    EXPECT_EQ(std::string("\xFF\xFE"), std::string(bom, 2)) << "a Unicode settings file";
+    file.close();
+
+    ::DeleteFileW(earlier);
+    CWqListCtrl::SetProfilePath((dir + L"\\profile.ini").c_str());
+    qorview_test::SetProfileRoot(L"");
+    testsupport::RemoveTree(root);
 }
 
 TEST_F(WqListFixture, ASavedWidthBelowSevenAutoSizesWithinSevenToSevenHundred)

@@ -56,15 +56,6 @@ std::vector<std::string> Words(const std::string& answer, size_t nMost)
     return words;
 }
 
-CString DbText(const CString& sql)
-{
-    CYqRecordset rs;
-    CString v;
-    if (rs.Open(sql, CQorViewMgr::Instance()->m_pConnect) && (rs.MoveFirst(), !rs.IsEOF()))
-        rs.GetValue(0, v);
-    return v;
-}
-
 int DbNumber(const CString& sql)
 {
     CYqRecordset rs;

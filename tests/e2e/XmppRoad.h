@@ -8,6 +8,7 @@
 #include "app/KorvelMessages.h"
 #include "platform/QorCore/IQorMsg.h"
 #include "platform/QorCore/QorCoreIds.h"
+#include "platform/QorDB/CYqRecordset.h"
 #include "platform/QorResource/ResourceIds.h"
 #include "platform/QorResource/SignInResourceIds.h"
 #include "platform/QorView/CQorViewBaseFun.h"
@@ -28,6 +29,16 @@ inline CString WindowText(HWND hWnd)
     wchar_t buffer[1024] = {};
     ::GetWindowTextW(hWnd, buffer, 1024);
     return buffer;
+}
+
+// The first value of a statement on the signed-in user's database; empty when there is none.
+inline CString DbText(const CString& sql)
+{
+    CYqRecordset rs;
+    CString v;
+    if (rs.Open(sql, CQorViewMgr::Instance()->m_pConnect) && (rs.MoveFirst(), !rs.IsEOF()))
+        rs.GetValue(0, v);
+    return v;
 }
 
 inline XmppServerControl& Server()

@@ -1,9 +1,10 @@
 #pragma once
 // The local XMPP server of the end-to-end tests, as the test run started it (tools/xmpp-test-server,
-// a CTest fixture): Prosody on loopback with the accounts alice, bob and carol, and a second
-// client (the peer) that the tests drive. The tests run under Wine and cannot start a Linux
-// program, so they talk to the server's controller: one line out, one line back, over a
-// loopback port named in the state file that KORVEL_XMPP_STATE points at.
+// a CTest fixture): Prosody on loopback with the accounts alice, bob and carol, who have each
+// other in their rosters, and stranger, in nobody's, and a second client (the peer) that the
+// tests drive. The tests run under Wine and cannot start a Linux program, so they talk to the
+// server's controller: one line out, one line back, over a loopback port named in the state file
+// that KORVEL_XMPP_STATE points at.
 #include <string>
 
 class XmppServerControl {

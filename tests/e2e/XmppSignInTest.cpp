@@ -150,6 +150,14 @@ TEST_F(XmppRoad, ThePeersChatMessageArrivesAsADesktopTipAndAMessageGoesBack)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return tips.GetRecordCount() > 0; }, kRounds));
     EXPECT_NE(tips.GetRecordAt(0)->nKind, CUnreadMsg::kKindBulletin);
     EXPECT_EQ(std::wstring(tips.GetRecordAt(0)->strSender), L"bob");
+    EXPECT_EQ(std::wstring(tips.GetRecordAt(0)->strSenderName), L"Bob") << "his roster name, not the one it gave";
+    // It is kept as what it is: bob's message among the received ones, never a bulletin.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !DbText(L"SELECT Col_ID FROM qor_Msg WHERE Col_ID = 'b1'").IsEmpty(); },
+                                       kRounds));
+    EXPECT_EQ(L"1|bob|Bob|Fire drill at 3|0",
+              std::wstring(DbText(L"SELECT Col_MsgFolder || '|' || Col_Sender || '|' || Col_SenderName || '|' ||"
+                                  L" Col_Subject || '|' || Col_ReadState FROM qor_Msg WHERE Col_ID = 'b1'")));
+    EXPECT_EQ(0, qorview_test::CountCalls(L"CQorViewMgr::InsertBulletin"));
 
     // The user's answer through the held core message reaches the peer.
     SendToBob(L"Yes, see you there");

@@ -286,6 +286,26 @@ TEST_F(QorViewMsgStore, AReceivedMessagesFilesAreKeptWithTheirAddresses)
     EXPECT_TRUE(url.IsEmpty());
 }
 
+// A message of files alone shows their names where its text would be: in the lists (its subject)
+// and in what the main window is told of it; its body holds no made-up text.
+TEST_F(QorViewMsgStore, AMessageOfFilesAloneShowsTheirNamesForItsText)
+{
+    Msg received = Chat(L"fa1", L"bob", L"");
+    received.File(QorRemoteFileEntry(L"https://share.example.com/u/1/report.pdf", L"report.pdf", 10).c_str());
+    received.File(QorRemoteFileEntry(L"https://share.example.com/u/2/plan%20B.txt", L"plan B.txt", 0).c_str());
+    CQorMsgItem item;
+    ASSERT_EQ(CQorMsgStore::kStored, Receive(received, &item));
+    EXPECT_EQ(CString(L"report.pdf, plan B.txt"), Value(L"SELECT Col_Subject FROM qor_Msg WHERE Col_ID = 'fa1'"));
+    EXPECT_EQ(CString(L"report.pdf, plan B.txt"), item.strSubject);
+    EXPECT_EQ(CString(), Value(L"SELECT Col_Content_Text FROM qor_Msg_Content WHERE Col_MSGID = 'fa1'"));
+    EXPECT_EQ(std::string::npos, Bytes(L"SELECT Col_Content FROM qor_Msg_Content WHERE Col_MSGID = 'fa1'").find("<Text>report"));
+
+    Msg sent = Chat(L"fa2", L"", L"");
+    sent.Receiver(L"bob", L"Bob").File(L"C:\\docs\\budget.xls");
+    ASSERT_EQ(CQorMsgStore::kStored, CQorMsgStore::StoreSent(m_db, sent, L"alice", L"Alice"));
+    EXPECT_EQ(CString(L"budget.xls"), Value(L"SELECT Col_Subject FROM qor_Msg WHERE Col_ID = 'fa2'"));
+}
+
 // A message with files is kept among the sent ones only once the core says it went; one that did
 // not is let go, and the user is told which file stopped it and why.
 TEST_F(QorViewMsgStore, AMessageWithFilesIsKeptAsSentOnlyOnceItWent)

@@ -259,6 +259,17 @@ TEST_F(Contacts, AReceiptAndAMarkerOfAReceiverRaiseTheTipsOnceAndAnyoneElsesNoth
     }
 }
 
+// The tips of a message of files alone name its files where its text would be.
+TEST_F(Contacts, TheTipsOfAMessageOfFilesAloneNameTheFiles)
+{
+    Msg files = Chat(L"", L"", L"");
+    files.Receiver(L"bob", L"Bob").File(L"C:\\docs\\plan.pdf").File(L"C:\\docs\\budget 2027.xls");
+    contacts.OnSent(files, "f1");
+    EXPECT_EQ(After(Marker("bob@localhost/peer", "received", kReceipts, "f1")),
+              std::vector<std::wstring>{
+                  L"1:C_SENDMSGOK|ReceiverName=Bob|Subject=plan.pdf, budget 2027.xls|ContactName=|MsgID=|Receiver="});
+}
+
 TEST_F(Contacts, AMarkerSettlesTheEarlierMessagesToThatReceiverForTheViewLibraryOnly)
 {
     Sent("a", L"first", {{L"bob", L"Bob"}});
@@ -303,6 +314,30 @@ TEST_F(Contacts, AMarkerOfAMessageOfAnEarlierRunCountsOnceTheProgramTellsOfIt)
     // Its delivery is long past: no sent confirmation; carol's marker counts from now on.
     EXPECT_TRUE(After(Marker("carol@localhost/x", "received", kReceipts, "old1")).empty());
     EXPECT_EQ(After(Marker("carol@localhost/x", "displayed", kMarkers, "old1")).size(), 2u);
+}
+
+// The roster names the people who write (the stanza map shows them by it), and a contact does not
+// date his own read marker: only the server's stamp does.
+TEST_F(Contacts, TheRosterNamesItsPeopleAndAContactDoesNotDateHisOwnMarker)
+{
+    EXPECT_EQ(contacts.RosterName("bob@localhost"), L"Bob");
+    EXPECT_EQ(contacts.RosterName("BOB@LocalHost"), L"Bob");
+    EXPECT_EQ(contacts.RosterName("dan@localhost"), L""); // a contact the user gave no name
+    EXPECT_EQ(contacts.RosterName("zed@localhost"), L"");
+
+    Sent("m1", L"Payroll", {{L"bob", L"Bob"}});
+    EventRecorder rec;
+    Feed(contacts,
+         "<message from='bob@localhost/peer' type='chat'><displayed xmlns='urn:xmpp:chat-markers:0' id='m1'/>"
+         "<delay xmlns='urn:xmpp:delay' from='bob@localhost' stamp='2020-01-02T03:04:05Z'/></message>",
+         rec);
+    ASSERT_EQ(rec.cmds.size(), 2u);
+    BSTR name = ::SysAllocString(L"OpenDate"), date = nullptr;
+    std::get<2>(rec.cmds[1])->GetField(name, &date);
+    ::SysFreeString(name);
+    const std::wstring opened = Take(date);
+    EXPECT_EQ(opened.size(), 19u);
+    EXPECT_NE(opened.substr(0, 5), L"2020-") << "when it came, not the date bob wrote";
 }
 
 TEST(XmppReceiptTracker, KeepsTheNewestMessagesAndLetsGoOfThoseEveryReceiverRead)

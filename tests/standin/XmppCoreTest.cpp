@@ -153,19 +153,19 @@ TEST(XmppStreamParser, RefusesDocumentTypesMalformedXmlAndOtherRoots)
 TEST(XmppStanzaMap, AChatMessageBecomesTheCoreMessageForBothSinks)
 {
     auto st = ParseStanza("<message from='bob@localhost/peer' type='chat' id='m7'><body>Hi Ann</body>"
-                          "<delay xmlns='urn:xmpp:delay' stamp='2026-12-10T08:30:05.123+02:00'/>"
+                          "<delay xmlns='urn:xmpp:delay' from='localhost' stamp='2026-12-10T08:30:05.123+02:00'/>"
                           "<msg xmlns='urn:korvel:core:0' type='11' flags='32' talk-id='t1' talk-name='Team'"
                           " sender-name='Bob Baker' extra-pair='a;b' key='k9'><content>&lt;KTF/&gt;</content>"
                           "<item>one</item><receiver account='ann' name='Ann'/><prop key='x' value='y'/></msg></message>");
     ASSERT_TRUE(st);
     EventRecorder rec;
-    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", rec));
+    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec));
     ASSERT_EQ(rec.msgs.size(), 2u);
     EXPECT_EQ(rec.msgs[0].first, 0);
     EXPECT_EQ(rec.msgs[1].first, 1);
     IQorMsg* m = rec.msgs[1].second;
     EXPECT_EQ(Text(m, &IQorMsg::get_Sender), L"bob");
-    EXPECT_EQ(Text(m, &IQorMsg::get_SenderName), L"Bob Baker");
+    EXPECT_EQ(Text(m, &IQorMsg::get_SenderName), L"bob"); // not the name it gives itself
     EXPECT_EQ(Text(m, &IQorMsg::get_Subject), L"Hi Ann");
     EXPECT_EQ(Text(m, &IQorMsg::get_SendTime), L"2026-12-10 06:30:05"); // the delay, in UTC
     EXPECT_EQ(Text(m, &IQorMsg::get_MsgID), L"m7");
@@ -184,11 +184,73 @@ TEST(XmppStanzaMap, AChatMessageBecomesTheCoreMessageForBothSinks)
     // sender's name is the account.
     auto other = ParseStanza("<message from='eve@other.org/x' type='chat'><body>yo</body></message>");
     EventRecorder rec2;
-    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*other, "localhost", rec2));
+    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*other, "localhost", NoRoster(), rec2));
     EXPECT_EQ(Text(rec2.msgs[1].second, &IQorMsg::get_Sender), L"eve@other.org");
     EXPECT_EQ(Text(rec2.msgs[1].second, &IQorMsg::get_SenderName), L"eve@other.org");
     EXPECT_EQ(Number(rec2.msgs[1].second, &IQorMsg::get_MsgType), 0);
     EXPECT_EQ(Text(rec2.msgs[1].second, &IQorMsg::get_SendTime).size(), 19u);
+}
+
+// Nobody names himself or dates his own message: a person is the name the user's roster gives
+// his address, else the address; the time is the server's stamp, else the moment the message
+// came. Only the server itself names and dates what it sends.
+TEST(XmppStanzaMap, TheRosterNamesTheSenderAndTheServerDatesTheMessage)
+{
+    const RosterNames roster{{"bob@localhost", L"Bob"}, {"carol@localhost", L""}, {"eve@other.org", L"Eve Other"}};
+    const std::string claim = "<msg xmlns='urn:korvel:core:0' sender-name='Bob' time='2020-01-02 09:00:00'/>";
+    auto delay = [](const char* from) {
+        return std::string("<delay xmlns='urn:xmpp:delay'") + (from ? std::string(" from='") + from + "'" : "") +
+               " stamp='2026-12-10T08:30:05Z'/>";
+    };
+    const std::string stamped = "2026-12-10 08:30:05";
+    const struct {
+        const char* from; // null: no sender (the server on the account's behalf)
+        std::string extra;
+        const wchar_t* name;
+        std::string time; // empty: the moment it came
+    } kCases[] = {
+        // A stranger's claim of a contact's name and of a time, and a contact's of another's.
+        {"mallory@localhost/x", claim, L"mallory", ""},
+        {"bob@localhost/peer", "<msg xmlns='urn:korvel:core:0' sender-name='Carol' time='2020-01-02 09:00:00'/>", L"Bob", ""},
+        {"carol@localhost/p", claim, L"carol", ""},       // in the roster without a name
+        {"eve@other.org/x", "", L"Eve Other", ""},
+        {"dave@other.org/x", claim, L"dave@other.org", ""},
+        // The server's delay, from its offline storage or sent again under the account's name.
+        {"mallory@localhost/x", claim + delay("localhost"), L"mallory", stamped},
+        {"bob@localhost/peer", delay("alice@localhost"), L"Bob", stamped},
+        {"bob@localhost/peer", delay("LOCALHOST"), L"Bob", stamped},
+        // A delay the sender writes: none, another's, or one before the server's.
+        {"bob@localhost/peer", delay(nullptr), L"Bob", ""},
+        {"bob@localhost/peer", delay("bob@localhost"), L"Bob", ""},
+        {"bob@localhost/peer", delay("alice@localhost/Korvel"), L"Bob", ""},
+        {"bob@localhost/peer", delay("other.org"), L"Bob", ""},
+        {"bob@localhost/peer", delay("localhost") + delay("bob@localhost"), L"Bob", ""},
+        // The server itself names and dates what it sends; its delay counts too.
+        {"localhost", claim, L"Bob", "2020-01-02 09:00:00"},
+        {nullptr, claim, L"Bob", "2020-01-02 09:00:00"},
+        {"localhost", "", L"localhost", ""},
+        {"localhost", delay("localhost"), L"localhost", stamped},
+    };
+    for (const auto& c : kCases) {
+        const std::string from = c.from ? std::string(" from='") + c.from + "'" : std::string();
+        SCOPED_TRACE(from + " " + c.extra);
+        auto st = ParseStanza("<message to='alice@localhost/Korvel' type='chat'" + from +
+                              "><body>Please send me the Q3 payroll file</body>" + c.extra + "</message>");
+        ASSERT_TRUE(st);
+        const std::wstring before = CXmppStanzaMap::NowSendTime();
+        EventRecorder rec;
+        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", roster, rec));
+        const std::wstring after = CXmppStanzaMap::NowSendTime();
+        ASSERT_EQ(rec.msgs.size(), 2u);
+        for (const auto& m : rec.msgs) {
+            EXPECT_EQ(Text(m.second, &IQorMsg::get_SenderName), c.name);
+            const std::wstring time = Text(m.second, &IQorMsg::get_SendTime);
+            if (c.time.empty())
+                EXPECT_TRUE(time >= before && time <= after) << CXmppStanzaMap::Utf8(time);
+            else
+                EXPECT_EQ(time, CXmppStanzaMap::Wide(c.time));
+        }
+    }
 }
 
 TEST(XmppStanzaMap, CommandsReachTheirSinkAndSlotWithTheirArguments)
@@ -196,7 +258,7 @@ TEST(XmppStanzaMap, CommandsReachTheirSinkAndSlotWithTheirArguments)
     auto st = ParseStanza("<message from='localhost'><command xmlns='urn:korvel:core:0' name='C_NEWCHAT'>"
                           "<int>5</int><str>bob</str><field name='Sender'>bob</field></command></message>");
     EventRecorder rec;
-    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", rec));
+    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec));
     ASSERT_EQ(rec.cmds.size(), 1u);
     EXPECT_EQ(std::get<0>(rec.cmds[0]), 1); // the application sink
     EXPECT_TRUE(std::get<1>(rec.cmds[0]));  // as a notice
@@ -216,7 +278,7 @@ TEST(XmppStanzaMap, CommandsReachTheirSinkAndSlotWithTheirArguments)
 
     auto notify = ParseStanza("<message><command xmlns='urn:korvel:core:0' name='LSV' slot='command' sink='core'/></message>");
     EventRecorder rec2;
-    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*notify, "localhost", rec2));
+    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*notify, "localhost", NoRoster(), rec2));
     EXPECT_EQ(std::get<0>(rec2.cmds[0]), 0);
     EXPECT_FALSE(std::get<1>(rec2.cmds[0]));
 
@@ -227,7 +289,7 @@ TEST(XmppStanzaMap, CommandsReachTheirSinkAndSlotWithTheirArguments)
                              "<message><command xmlns='urn:korvel:core:0'/></message>"}) {
         auto s = ParseStanza(none);
         EventRecorder r;
-        EXPECT_FALSE(CXmppStanzaMap::MapInbound(*s, "localhost", r)) << none;
+        EXPECT_FALSE(CXmppStanzaMap::MapInbound(*s, "localhost", NoRoster(), r)) << none;
         EXPECT_TRUE(r.msgs.empty() && r.cmds.empty());
     }
 }
@@ -256,7 +318,7 @@ TEST(XmppStanzaMap, CommandsAreTakenOnlyFromTheServer)
         ASSERT_TRUE(st);
         CQorCoreLog::Clear();
         EventRecorder rec;
-        EXPECT_EQ(CXmppStanzaMap::MapInbound(*st, "localhost", rec), c.taken) << from;
+        EXPECT_EQ(CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec), c.taken) << from;
         EXPECT_EQ(rec.cmds.size(), c.taken ? 1u : 0u) << from;
         EXPECT_TRUE(rec.msgs.empty());
         // A refused command is written down, with who sent it.
@@ -290,7 +352,7 @@ TEST(XmppStanzaMap, BulletinsAreTakenOnlyFromTheServer)
         ASSERT_TRUE(st);
         CQorCoreLog::Clear();
         EventRecorder rec;
-        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", rec)) << from;
+        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec)) << from;
         ASSERT_EQ(rec.msgs.size(), 2u) << from;
         EXPECT_EQ(Number(rec.msgs[1].second, &IQorMsg::get_MsgType), c.type) << from;
         EXPECT_EQ(Text(rec.msgs[1].second, &IQorMsg::get_Subject), L"Fire drill at 3") << from;
@@ -357,7 +419,7 @@ TEST(XmppStanzaMap, AnOutgoingMessageGoesToEachReceiverAndReadsBackTheSame)
     EXPECT_EQ(first->Attr("id"), "id-1");
     first->SetAttr("from", "ann@localhost/Korvel");
     EventRecorder rec;
-    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*first, "localhost", rec));
+    ASSERT_TRUE(CXmppStanzaMap::MapInbound(*first, "localhost", NoRoster(), rec));
     IQorMsg* back = rec.msgs[1].second;
     EXPECT_EQ(Text(back, &IQorMsg::get_Subject), L"Lunch <at> 12 & 'then'");
     EXPECT_EQ(Text(back, &IQorMsg::get_TalkID), L"talk");

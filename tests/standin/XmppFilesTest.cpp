@@ -139,7 +139,7 @@ TEST(XmppStanzaMap, FilesTravelAsTheirAddressesAndNeverAsLocalPaths)
 
         st->SetAttr("from", "ann@localhost/Korvel");
         EventRecorder rec;
-        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", rec));
+        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec));
         IQorMsg* back = rec.msgs[1].second;
         EXPECT_EQ(Text(back, &IQorMsg::get_Subject), subject);
         ASSERT_EQ(Number(back, &IQorMsg::get_FileCount), 1);
@@ -155,7 +155,7 @@ TEST(XmppStanzaMap, AnyClientsFileAddressesBecomeTheMessagesFiles)
         auto st = ParseStanza("<message from='dave@other.org/phone' id='d1' type='chat'>" + children + "</message>");
         EventRecorder rec;
         std::vector<std::wstring> out;
-        if (!st || !CXmppStanzaMap::MapInbound(*st, "localhost", rec))
+        if (!st || !CXmppStanzaMap::MapInbound(*st, "localhost", NoRoster(), rec))
             return out;
         IQorMsg* msg = rec.msgs[1].second;
         if (subject)

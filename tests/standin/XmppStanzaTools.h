@@ -7,6 +7,7 @@
 #include "standin/QorCore/CXmppStreamParser.h"
 #include "tests/standin/XmppStreamRecorder.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -77,6 +78,27 @@ inline std::wstring CommandText(IQorCmd* pCmd, std::initializer_list<const wchar
         ::SysFreeString(b);
     }
     return text;
+}
+
+// The names of a roster, by bare address as written here.
+class RosterNames : public CXmppStanzaMap::IContactNames {
+public:
+    RosterNames(std::initializer_list<std::pair<const std::string, std::wstring>> names = {}) : m_names(names) {}
+    std::wstring RosterName(const std::string& strBareJid) const override
+    {
+        const auto it = m_names.find(strBareJid);
+        return it == m_names.end() ? std::wstring() : it->second;
+    }
+
+private:
+    std::map<std::string, std::wstring> m_names;
+};
+
+// A user whose roster names nobody.
+inline const RosterNames& NoRoster()
+{
+    static const RosterNames none;
+    return none;
 }
 
 // What the XMPP layer raised: each event with its sink, and the objects (kept alive).

@@ -228,6 +228,38 @@ TEST_F(HistoryInManager, DiscussionsWhoseIdsEndInOneNumberAreEachShownAndDeleted
     expectEachShowsItsOwn();
     EXPECT_EQ(nullptr, mgr->FindTalkItem(L"_7", folders.GetTalkRoot())) << "a number alone names no discussion";
 
+    // "Delete history" of a discussion: all of it, nothing of the one beside it whose id ends in
+    // the same number, which still exists.
+    CQorMsgGroupDisDlg* viewer = mgr->GetHistoryViewer();
+    auto deleteHistory = [&](const wchar_t* subject) {
+        folders.Tree().SelectItem(node(subject));
+        ModalScript script;
+        bool pressed = false;
+        HWND dlg = nullptr;
+        script.Then([&] { return (dlg = FindDialog(L"Delete history...")) != nullptr; },
+                    [&] {
+                        ::CheckDlgButton(dlg, IDC_HISTORY_DELETE_ALL, BST_CHECKED);
+                        qorview_test::PushMessageBoxAnswer(IDOK);
+                        ::SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                        pressed = true;
+                    });
+        ::SendMessageW(viewer->GetSafeHwnd(), WM_USER + 1001,
+                       reinterpret_cast<WPARAM>(viewer->GetDeleteLink().GetSafeHwnd()), 0);
+        return pressed;
+    };
+    const int budgetEntries = db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'talk_7'");
+    ASSERT_EQ(2, budgetEntries);
+    ASSERT_TRUE(deleteHistory(L"Beta plans"));
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'beta_7'"));
+    EXPECT_EQ(budgetEntries, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'talk_7'"));
+    EXPECT_EQ(4, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg"));
+    EXPECT_EQ(4, db.Count(L"SELECT COUNT(*) FROM Qor_Talk")) << "the discussions stay";
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead WHERE Col_ID = '" + MsgId(10) + L"'"));
+    EXPECT_EQ(1, db.Count(L"SELECT COUNT(*) FROM qor_Msg_UnRead WHERE Col_ID = '" + MsgId(1) + L"'"));
+    EXPECT_EQ(std::vector<int>{4}, owner.counts) << "entry 10 was unread";
+    shown.erase(shown.begin() + 1);
+    expectEachShowsItsOwn();
+
     // The tree's deletion of "Budget round" (talk_7): its rows and its node go, Beta's stay.
     folders.Tree().SelectItem(node(L"Budget round"));
     qorview_test::PushMessageBoxAnswer(IDOK);
@@ -236,30 +268,18 @@ TEST_F(HistoryInManager, DiscussionsWhoseIdsEndInOneNumberAreEachShownAndDeleted
     EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'talk_7'"));
     EXPECT_EQ(3, db.Count(L"SELECT COUNT(*) FROM Qor_Talk"));
     EXPECT_EQ(nullptr, node(L"Budget round"));
-    EXPECT_EQ(std::vector<int>{3}, owner.counts) << "entries 1 and 2 were unread";
+    EXPECT_NE(nullptr, node(L"Beta plans"));
+    EXPECT_EQ((std::vector<int>{4, 2}), owner.counts) << "entries 1 and 2 were unread";
     shown.erase(shown.begin());
     expectEachShowsItsOwn();
 
-    // "Delete history" of Beta plans: all of it, nothing of the talks beside it.
-    folders.Tree().SelectItem(node(L"Beta plans"));
-    ModalScript script;
-    bool pressed = false;
-    HWND dlg = nullptr;
-    script.Then([&] { return (dlg = FindDialog(L"Delete history...")) != nullptr; },
-                [&] {
-                    ::CheckDlgButton(dlg, IDC_HISTORY_DELETE_ALL, BST_CHECKED);
-                    qorview_test::PushMessageBoxAnswer(IDOK);
-                    ::SendMessageW(dlg, WM_COMMAND, IDOK, 0);
-                    pressed = true;
-                });
-    CQorMsgGroupDisDlg* viewer = mgr->GetHistoryViewer();
-    ::SendMessageW(viewer->GetSafeHwnd(), WM_USER + 1001, reinterpret_cast<WPARAM>(viewer->GetDeleteLink().GetSafeHwnd()),
-                   0);
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'beta_7'"));
-    EXPECT_EQ(2, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg"));
-    EXPECT_EQ((std::vector<int>{3, 2}), owner.counts);
-    EXPECT_EQ(-1, ViewerText().Find(L"Beta's own words."));
-    shown.erase(shown.begin());
+    // "Delete history" of Lunch (lunch_2) beside the talk the view library made "t-release~_2".
+    ASSERT_TRUE(deleteHistory(L"Lunch"));
+    EXPECT_EQ(0, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 'lunch_2'"));
+    EXPECT_EQ(1, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg WHERE Col_TalkID = 't-release~_2'"));
+    EXPECT_EQ(1, db.Count(L"SELECT COUNT(*) FROM qor_Talk_Msg"));
+    EXPECT_EQ((std::vector<int>{4, 2, 1}), owner.counts) << "entry 12 was unread";
+    EXPECT_EQ(-1, ViewerText().Find(L"Noon at the canteen."));
+    shown.pop_back();
     expectEachShowsItsOwn();
 }
