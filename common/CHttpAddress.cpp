@@ -112,12 +112,33 @@ bool CHttpAddress::Parse(const std::wstring& url)
 
 bool CHttpAddress::IsLoopback() const
 {
-    return NoCaseEqual(host, L"localhost") || host == L"::1" || IsLoopbackIPv4(host);
+    return IsLoopbackHost(host);
+}
+
+bool CHttpAddress::IsLoopbackHost(const std::wstring& host)
+{
+    std::wstring bare = host;
+    if (bare.size() > 2 && bare.front() == L'[' && bare.back() == L']')
+        bare = bare.substr(1, bare.size() - 2);
+    return NoCaseEqual(bare, L"localhost") || bare == L"::1" || IsLoopbackIPv4(bare);
 }
 
 bool CHttpAddress::IsAllowed() const
 {
     return !host.empty() && (secure || IsLoopback());
+}
+
+bool CHttpAddress::IsAllowedFor(const std::wstring& strOwnServer) const
+{
+    if (host.empty())
+        return false;
+    const bool ownServerHere = IsLoopbackHost(strOwnServer);
+    if (secure)
+        return !IsLoopback() || ownServerHere;
+    std::wstring own = strOwnServer;
+    if (own.size() > 2 && own.front() == L'[' && own.back() == L']')
+        own = own.substr(1, own.size() - 2);
+    return ownServerHere && NoCaseEqual(host, own);
 }
 
 bool CHttpAddress::Follow(const std::wstring& location, CHttpAddress& next) const

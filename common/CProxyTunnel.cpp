@@ -35,15 +35,21 @@ bool SendAll(SOCKET s, const std::string& data)
     return SendAllOnSocket(s, data.data(), data.size());
 }
 
-// Reads exactly n bytes, each read waiting up to ms for the proxy: no byte past what the proxy
-// says belongs to it is taken from the socket. False when the connection ended or stayed quiet.
-bool ReadExactly(SOCKET s, unsigned char* p, size_t n, DWORD ms)
+// Reads exactly n bytes before the deadline (a tick count): no byte past what the proxy says
+// belongs to it is taken from the socket. False when the connection ended or the deadline
+// passed, however the proxy spread its bytes over the time: a proxy that sends one byte now and
+// then holds the caller no longer than one that sends nothing.
+bool ReadExactly(SOCKET s, unsigned char* p, size_t n, ULONGLONG deadline)
 {
     while (n > 0) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline)
+            return false;
+        const ULONGLONG left = deadline - now;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
-        timeval wait = {static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+        timeval wait = {static_cast<long>(left / 1000), static_cast<long>((left % 1000) * 1000)};
         if (::select(0, &readable, nullptr, nullptr, &wait) != 1)
             return false;
         const int got = ::recv(s, reinterpret_cast<char*>(p), static_cast<int>(n), 0);
@@ -53,6 +59,12 @@ bool ReadExactly(SOCKET s, unsigned char* p, size_t n, DWORD ms)
         n -= static_cast<size_t>(got);
     }
     return true;
+}
+
+// The moment by which the whole of an answer must have come, nWaitMs from now.
+ULONGLONG AnswerDeadline(DWORD nWaitMs)
+{
+    return ::GetTickCount64() + nWaitMs;
 }
 
 // A server address that can go to a proxy as it is: not empty, at most 255 bytes (the longest
@@ -138,7 +150,7 @@ CProxyTunnel::Result CProxyTunnel::Socks5(SOCKET s, const std::string& strHost, 
     // The methods offered: no authentication, and user/password when there is a user.
     const std::string greeting = withUser ? std::string("\x05\x02\x00\x02", 4) : std::string("\x05\x01\x00", 3);
     unsigned char choice[2];
-    if (!SendAll(s, greeting) || !ReadExactly(s, choice, 2, nWaitMs) || choice[0] != 5)
+    if (!SendAll(s, greeting) || !ReadExactly(s, choice, 2, AnswerDeadline(nWaitMs)) || choice[0] != 5)
         return TUNNEL_BROKEN;
     if (choice[1] == 0xFF) // none of the methods offered will do: it wants credentials
         return withUser ? TUNNEL_AUTH_REFUSED : TUNNEL_AUTH_NEEDED;
@@ -154,7 +166,7 @@ CProxyTunnel::Result CProxyTunnel::Socks5(SOCKET s, const std::string& strHost, 
         if (!sent)
             return TUNNEL_BROKEN;
         // A proxy may close the connection at once on credentials it refuses, without a word.
-        if (!ReadExactly(s, status, 2, nWaitMs) || status[1] != 0)
+        if (!ReadExactly(s, status, 2, AnswerDeadline(nWaitMs)) || status[1] != 0)
             return TUNNEL_AUTH_REFUSED;
     } else if (choice[1] != 0) {
         return TUNNEL_BROKEN; // a method that was not offered
@@ -174,8 +186,11 @@ CProxyTunnel::Result CProxyTunnel::Socks5(SOCKET s, const std::string& strHost, 
     }
     request += static_cast<char>((nPort >> 8) & 0xFF);
     request += static_cast<char>(nPort & 0xFF);
+    // The answer as a whole, its bound address included, within the wait.
     unsigned char head[4];
-    if (!SendAll(s, request) || !ReadExactly(s, head, 4, nWaitMs) || head[0] != 5)
+    const bool requestSent = SendAll(s, request);
+    const ULONGLONG deadline = AnswerDeadline(nWaitMs);
+    if (!requestSent || !ReadExactly(s, head, 4, deadline) || head[0] != 5)
         return TUNNEL_BROKEN;
     switch (head[1]) {
     case 0: break;
@@ -194,14 +209,14 @@ CProxyTunnel::Result CProxyTunnel::Socks5(SOCKET s, const std::string& strHost, 
         rest = 16;
     } else if (head[3] == 3) {
         unsigned char length = 0;
-        if (!ReadExactly(s, &length, 1, nWaitMs))
+        if (!ReadExactly(s, &length, 1, deadline))
             return TUNNEL_BROKEN;
         rest = length;
     } else {
         return TUNNEL_BROKEN;
     }
     unsigned char bound[257];
-    return ReadExactly(s, bound, rest + 2, nWaitMs) ? TUNNEL_OK : TUNNEL_BROKEN;
+    return ReadExactly(s, bound, rest + 2, deadline) ? TUNNEL_OK : TUNNEL_BROKEN;
 }
 
 CProxyTunnel::Result CProxyTunnel::HttpConnect(SOCKET s, const std::string& strHost, int nPort, DWORD nWaitMs) const
@@ -222,11 +237,13 @@ CProxyTunnel::Result CProxyTunnel::HttpConnect(SOCKET s, const std::string& strH
     Wipe(request);
     if (!sent)
         return TUNNEL_BROKEN;
-    // The answer's head, byte by byte up to its blank line: what follows belongs to the tunnel.
+    // The answer's head, byte by byte up to its blank line (what follows belongs to the tunnel),
+    // all of it within the wait.
+    const ULONGLONG deadline = AnswerDeadline(nWaitMs);
     std::string head;
     while (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0) {
         unsigned char ch = 0;
-        if (head.size() >= kMaxHttpHead || !ReadExactly(s, &ch, 1, nWaitMs))
+        if (head.size() >= kMaxHttpHead || !ReadExactly(s, &ch, 1, deadline))
             return TUNNEL_BROKEN;
         head += static_cast<char>(ch);
     }

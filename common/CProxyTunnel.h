@@ -46,7 +46,8 @@ public:
     CProxyTunnel& operator=(const CProxyTunnel&) = delete;
 
     // Asks the proxy at the other end of the connected socket s for a tunnel to host:port (host
-    // in UTF-8: a name, a dotted IPv4 or an IPv6 address), waiting up to nWaitMs for each answer.
+    // in UTF-8: a name, a dotted IPv4 or an IPv6 address), waiting up to nWaitMs for each answer
+    // of the proxy as a whole (however it spreads its bytes over the time).
     Result Open(SOCKET s, const std::string& strHost, int nPort, DWORD nWaitMs) const;
 
     static bool IsKnownKind(int nKind) { return nKind == KIND_SOCKS5 || nKind == KIND_HTTP; }

@@ -1,4 +1,5 @@
 #include "msgcenter/content/CContentAttachments.h"
+#include "msgcenter/CDownloadFailure.h"
 #include "common/CSafeFileName.h"
 #include "controls/CAttachListCtrl.h"
 #include "framework/CFileDialog.h"
@@ -73,6 +74,11 @@ int CContentAttachments::FindRow(const CString& strMsgID, const CString& strName
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void CContentAttachments::Warn(const CString& strText)
+{
+    QorMessageBox(strText, Text(IDS_MSGBOX_CAPTION), m_pPane->GetPaneWnd(), MB_OK, MB_ICONWARNING);
 }
 
 int CContentAttachments::Ask(UINT nTextId, const CString& strArg, UINT nCaptionId, bool bQuestion)
@@ -501,11 +507,11 @@ void CContentAttachments::OnAttachDownloaded(const _ATTACH_ITEM* pItem)
         m_pPane->ShellOpen(path, CString());
 }
 
-void CContentAttachments::OnAttachDownloadFailed(const CString* pName)
+void CContentAttachments::OnAttachDownloadFailed(const CString* pName, DWORD dwResult)
 {
     m_strOpenFolderMsgID.Empty();
     m_strOpenFolderName.Empty();
-    Ask(IDS_ATTACH_FAILED, pName ? *pName : CString(), IDS_MSGBOX_CAPTION, false);
+    Warn(CDownloadFailure::Text(IDS_ATTACH_FAILED, pName ? *pName : CString(), dwResult));
 }
 
 void CContentAttachments::OnFileClientNotify(int nCode, void* pRecord)
@@ -537,7 +543,8 @@ void CContentAttachments::OnFileClientNotify(int nCode, void* pRecord)
     if (nCode == FCN_FILE_FAILED || nCode == FCN_FOLDER_FAILED) {
         if (ours)
             EndProgress(IDABORT);
-        Ask(IDS_ATTACH_FAILED, name, IDS_MSGBOX_CAPTION, false);
+        Warn(CDownloadFailure::Text(IDS_ATTACH_FAILED, name,
+                                    nCode == FCN_FILE_FAILED ? static_cast<FiileItem_Info*>(pRecord)->dwErrorCode : 0));
         return;
     }
     if (ours && m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())

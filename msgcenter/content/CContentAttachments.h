@@ -40,7 +40,8 @@ public:
     // True when the tick was the poll timer's.
     bool OnTimer(UINT_PTR nIDEvent);
     void OnAttachDownloaded(const _ATTACH_ITEM* pItem);
-    void OnAttachDownloadFailed(const CString* pName);
+    // dwResult: why, as the file-transfer client tells it (0: not known).
+    void OnAttachDownloadFailed(const CString* pName, DWORD dwResult);
     void OnFileClientNotify(int nCode, void* pRecord);
 
     // Fills a menu's recent-contact pop-up from the view library's text "id,name;id,name";
@@ -73,6 +74,8 @@ private:
     // The row of a message's file (id with case, name without); -1 when none.
     int FindRow(const CString& strMsgID, const CString& strName) const;
     int Ask(UINT nTextId, const CString& strArg, UINT nCaptionId, bool bQuestion);
+    // A warning with this text, OK alone, caption IDS_MSGBOX_CAPTION.
+    void Warn(const CString& strText);
     void EndProgress(INT_PTR nResult);
 
     IAttachmentsPane* m_pPane; // the content pane; not owned

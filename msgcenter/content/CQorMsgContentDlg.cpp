@@ -585,9 +585,9 @@ LRESULT CQorMsgContentDlg::OnAttachDownloaded(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CQorMsgContentDlg::OnAttachDownloadFailed(WPARAM wParam, LPARAM)
+LRESULT CQorMsgContentDlg::OnAttachDownloadFailed(WPARAM wParam, LPARAM lParam)
 {
-    m_attach.OnAttachDownloadFailed(reinterpret_cast<const CString*>(wParam));
+    m_attach.OnAttachDownloadFailed(reinterpret_cast<const CString*>(wParam), static_cast<DWORD>(lParam));
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "msgcenter/grouptalk/CMeetingAttachments.h"
+#include "msgcenter/CDownloadFailure.h"
 #include "common/CSafeFileName.h"
 #include "common/CShellRun.h"
 #include "controls/CAttachListCtrl.h"
@@ -177,10 +178,9 @@ void CMeetingAttachments::OnDownloaded(const _ATTACH_ITEM& done)
         CShellRun::Execute(nullptr, L"open", done.strLocalPath, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CMeetingAttachments::OnDownloadFailed(const CString& strFileName)
+void CMeetingAttachments::OnDownloadFailed(const CString& strFileName, DWORD dwResult)
 {
-    CString text;
-    AfxFormatString1(text, IDS_ATTACH_FAILED, strFileName);
+    const CString text = CDownloadFailure::Text(IDS_ATTACH_FAILED, strFileName, dwResult);
     QorMessageBox(text, Caption(), m_pane.GetPaneWnd(), MB_OK, MB_ICONWARNING);
 }
 

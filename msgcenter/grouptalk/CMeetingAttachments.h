@@ -17,7 +17,8 @@ public:
     bool Save(const CString& strMsgId, const CString& strFileName);
     bool ChooseTarget(CString& strFolder, CString& strFileName);
     void OnDownloaded(const _ATTACH_ITEM& done);
-    void OnDownloadFailed(const CString& strFileName);
+    // dwResult: why, as the file-transfer client tells it (0: not known).
+    void OnDownloadFailed(const CString& strFileName, DWORD dwResult);
     bool BuildMenu(int nRow, CMenu& menu, CMenu** ppPopup);
 
     static bool IsOnDisk(const CString& strLocalPath);

@@ -323,10 +323,10 @@ LRESULT CQorMsgMeetingDlg::OnAttachDownloaded(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CQorMsgMeetingDlg::OnAttachDownloadFailed(WPARAM wParam, LPARAM)
+LRESULT CQorMsgMeetingDlg::OnAttachDownloadFailed(WPARAM wParam, LPARAM lParam)
 {
     if (wParam)
-        m_attachments.OnDownloadFailed(*reinterpret_cast<const CString*>(wParam));
+        m_attachments.OnDownloadFailed(*reinterpret_cast<const CString*>(wParam), static_cast<DWORD>(lParam));
     return 0;
 }
 

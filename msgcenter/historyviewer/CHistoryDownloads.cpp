@@ -1,4 +1,5 @@
 #include "msgcenter/historyviewer/CHistoryDownloads.h"
+#include "msgcenter/CDownloadFailure.h"
 #include "common/CSafeFileName.h"
 #include "common/CShellRun.h"
 #include "framework/FormatString.h"
@@ -108,7 +109,7 @@ bool CHistoryDownloads::OpenOrDownload(bool bPeer, const CString& strMsgId, cons
     m_complete = false;
     m_deleteTries = 0;
     if (!started) {
-        Failed(file->name, false);
+        Failed(file->name, false, 0);
         return false;
     }
 
@@ -180,12 +181,11 @@ bool CHistoryDownloads::OnTimer(UINT_PTR nIDEvent)
     return true;
 }
 
-void CHistoryDownloads::Failed(const CString& strName, bool bPending)
+void CHistoryDownloads::Failed(const CString& strName, bool bPending, DWORD dwResult)
 {
     if (bPending && m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
         m_pProgressDlg->EndDialog(IDABORT);
-    CString text;
-    AfxFormatString1(text, IDS_DOWNLOAD_FAILED, strName);
+    const CString text = CDownloadFailure::Text(IDS_DOWNLOAD_FAILED, strName, dwResult);
     QorMessageBox(text, LoadText(IDS_MSGBOX_CAPTION), &m_viewer, MB_OK, MB_ICONWARNING, 0, 0);
 }
 
@@ -226,7 +226,7 @@ LRESULT CHistoryDownloads::OnFileClientNotify(WPARAM wParam, LPARAM lParam)
             Finished(pending ? m_downloadMsgId : Utilities::GuidToStr(info->guidTransfer), name,
                      CString(info->strLocalPath), info->llBytesDone, pending);
         else
-            Failed(name, pending);
+            Failed(name, pending, info->dwErrorCode);
     } else if (code == FCN_FOLDER_DONE || code == FCN_FOLDER_FAILED) {
         const QorFolderItem* item = reinterpret_cast<const QorFolderItem*>(lParam);
         bool pending = m_downloadKind == 2 && SameGuid(item->guidTransfer, m_downloadMsgId);
@@ -235,7 +235,7 @@ LRESULT CHistoryDownloads::OnFileClientNotify(WPARAM wParam, LPARAM lParam)
             Finished(pending ? m_downloadMsgId : Utilities::GuidToStr(item->guidTransfer), name, item->strLocalPath,
                      item->llBytesDone, pending);
         else
-            Failed(name, pending);
+            Failed(name, pending, 0);
     }
     return 0;
 }

@@ -54,7 +54,8 @@ public:
 private:
     void Finished(const CString& strMsgId, const CString& strName, const CString& strPath, LONGLONG llDone,
                   bool bPending);
-    void Failed(const CString& strName, bool bPending);
+    // dwResult: why, as the file-transfer client tells it (0: not known).
+    void Failed(const CString& strName, bool bPending, DWORD dwResult);
 
     CWnd& m_viewer;
     IAttachDownloadOwner& m_owner;

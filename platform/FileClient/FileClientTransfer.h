@@ -1,7 +1,9 @@
 #pragma once
-// Transfers of the file-transfer client, each over HTTPS (or plain HTTP to this machine only),
-// with the server's certificate checked before a byte of the file moves, and redirects followed
-// only to the same host (standin/FileClient/CHttpExchange.h says how).
+// Transfers of the file-transfer client, each over HTTPS to an address the signed-in account may
+// use (common/CHttpAddress.h: IsAllowedFor), with the server's certificate checked before
+// anything of the request goes, and redirects followed only to the same host
+// (standin/FileClient/CHttpExchange.h says how). With a proxy in the network settings every
+// transfer goes through it, and through it alone (FileClient_SetNetwork).
 //
 // A download runs on a worker thread of its own and writes into its partial file,
 // "<local path>.part", which it creates itself (never over a file that is there) and which becomes
@@ -27,7 +29,8 @@
 // How a transfer ended.
 enum FileClientResult {
     FCR_OK = 0,
-    FCR_BAD_ADDRESS = 1,      // not an http(s) address, or plain HTTP to another machine
+    FCR_BAD_ADDRESS = 1,      // not an http(s) address, or one the account may not use (plain HTTP,
+                              // this computer): nothing went to it
     FCR_REDIRECT_REFUSED = 2, // a redirect to another host or scheme, or too many
     FCR_UNREACHABLE = 3,      // no connection, it broke, or the server stopped answering
     FCR_CERT_UNTRUSTED = 4,   // the server's certificate: no trusted authority behind it
@@ -37,11 +40,29 @@ enum FileClientResult {
     FCR_HTTP_STATUS = 8,      // the server answered with a status that is not success
     FCR_LOCAL_FILE = 9,       // the local file could not be read, written or put in place
     FCR_CANCELLED = 10,
+    // The proxy of the network settings: nothing goes around it.
+    FCR_PROXY_SETTING = 11,       // the setting names no kind it knows, no host, or a port out of range
+    FCR_PROXY_UNREACHABLE = 12,   // nothing answers at the proxy's address
+    FCR_PROXY_BROKEN = 13,        // no proxy of that kind answers there, or it broke off or went quiet
+    FCR_PROXY_AUTH_NEEDED = 14,   // it asks for a user name and password, and none is set
+    FCR_PROXY_AUTH_REFUSED = 15,  // it refused the user name or the password
+    FCR_PROXY_DENIED = 16,        // its rules do not let the connection go to the file server
+    FCR_PROXY_TARGET_FAILED = 17, // it could not reach the file server
 };
+
+// The network the transfers take, as the network settings and the sign-in give it: the proxy
+// (nProxyType 0: none; otherwise nProxyKind 3 SOCKS5 or 4 HTTP, its host, port, user and
+// password) and the host of the signed-in account's own server as the user gave it. Each
+// transfer takes the network in force when it starts. Until it is set there is no proxy and no
+// own server (so nothing on this computer may be reached).
+void FileClient_SetNetwork(int nProxyType, int nProxyKind, LPCWSTR pszProxyHost, int nProxyPort, LPCWSTR pszProxyUser,
+                           LPCWSTR pszProxyPassword, LPCWSTR pszOwnServer);
 
 // Starts downloading an "https://" (or "http://" on this machine) address into a local path. The
 // record's name and transfer GUID are given back in every event and query. Returns the
-// transfer's id (> 0), or 0 when the address or path is unusable (nothing is started then).
+// transfer's id (> 0), or 0 when the address cannot be read or the path is unusable (nothing is
+// started then). An address the account may not use fails the transfer with FCR_BAD_ADDRESS,
+// told as any other end, without a connection or a partial file.
 DWORD FileClient_StartDownload(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR pszFileName, const GUID& guidTransfer,
                                int nTransType, HWND hNotify);
 // Copies the transfer's state (local path, name, state, bytes done, size when known, GUID, the
@@ -56,7 +77,9 @@ int FileClient_GetRunningTransfers();
 int FileClient_GetKnownTransfers();
 
 // Sends a local file with an HTTP PUT to the address, with the extra headers ("Name: value\r\n"
-// each, the caller's to check), on the caller's thread. The file is read while it is sent (a file
+// each, the caller's to check; a header that is not one line of printable ASCII refuses the
+// upload with FCR_BAD_ADDRESS), on the caller's thread. The server's certificate is checked
+// before the request line, any header or any byte of the file goes. The file is read while it is sent (a file
 // that changes its length meanwhile fails the upload). pCancel (may be null) is looked at between
 // pieces: non-zero stops the upload. pdwHttpStatus (may be null) gets the server's status.
 FileClientResult FileClient_PutFile(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR pszHeaders, const volatile LONG* pCancel,

@@ -206,12 +206,14 @@ public:
     void ReqLoadViewChild(const CString& strViewId, CWnd* pNotify);
     CString GetViewID(const CString& strId);
 
-    // Downloads of attachments from the file server strHost ("host" or "host:port"): the file
-    // of kind 1 (a file) is fetched over HTTP from "http://<host>/file/<key>" by the file-transfer
-    // client into strSavePath (through "<path>.part", renamed once complete). Results arrive as
-    // "WM_FILE_CLIENT_NOTIFY" to hNotify (5 done, 6 failed, 7 cancelled) with the transfer
-    // GUID = strMsgId. Fills the query id; FALSE (query id emptied) when nothing was started:
-    // an unknown kind, a message id that is no GUID, an empty host, key or path.
+    // Downloads of attachments from the file server strHost (the origin of the file's address,
+    // "https://host[:port]"): the file of kind 1 (a file) is fetched by the file-transfer client
+    // from the address its message brought (kept with the message's attachments; the key is
+    // that address or its end) into strSavePath (through "<path>.part", renamed once complete).
+    // Results arrive as "WM_FILE_CLIENT_NOTIFY" to hNotify (5 done, 6 failed, 7 cancelled) with
+    // the transfer GUID = strMsgId; an address the account may not use fails with
+    // FCR_BAD_ADDRESS. Fills the query id; FALSE (query id emptied) when nothing was started:
+    // an unknown kind, no such file of the message, another host, an empty host, key or path.
     BOOL DownloadAttach(const CString& strHost, const CString& strKey, int nKind, HWND hNotify,
                         const CString& strMsgId, const CString& strSavePath, CFileQueryID* pQueryId);
     // The transfer's record (state, bytes done, size when the server announced it); -1 for a
@@ -223,6 +225,11 @@ public:
     // The library's own download of a message attachment into pItem's local path; the result
     // comes back to pNotify as WM_QORVIEW_ATTACH_DONE or WM_QORVIEW_ATTACH_FAILED
     // (QorViewMessages.h).
+    // Why a file transfer ended with the file-transfer client's result (a FileClientResult), as
+    // a sentence for the user that follows the caller's own "could not be downloaded": an
+    // address that was refused, or the proxy (named) that would not let it through. Empty where
+    // there is nothing to add.
+    CString GetFileErrorText(DWORD dwResult);
     BOOL DownloadAttach(_ATTACH_ITEM* pItem, int nKind, CWnd* pNotify);
     BOOL HaveReceiveFileACE();
 

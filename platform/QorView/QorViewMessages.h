@@ -37,5 +37,6 @@ enum QorViewControlMessage : UINT {
 // window it was given.
 enum QorViewDownloadMessage : UINT {
     WM_QORVIEW_ATTACH_DONE = WM_USER + 337,   // wParam: _ATTACH_ITEM* (local path, file name, message id)
-    WM_QORVIEW_ATTACH_FAILED = WM_USER + 338, // wParam: CString* (the file name)
+    WM_QORVIEW_ATTACH_FAILED = WM_USER + 338, // wParam: CString* (the file name), lParam: why
+                                              // (a FileClientResult; 0 when not known)
 };

@@ -1,224 +1,293 @@
 #include "standin/FileClient/CHttpExchange.h"
-#include "standin/QorCore/CTlsCertCheck.h"
-#include <wincrypt.h>
+#include "standin/QorCore/Utf8Text.h"
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 namespace {
-
-void SetTimeouts(HINTERNET h)
-{
-    DWORD ms = CHttpExchange::kTimeoutMs;
-    ::InternetSetOptionW(h, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms));
-    ::InternetSetOptionW(h, INTERNET_OPTION_SEND_TIMEOUT, &ms, sizeof(ms));
-    ::InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms));
-}
 
 bool IsRedirect(DWORD status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A length of decimal digits (at most 18 of them, so that it fits); -1 for anything else.
+LONGLONG DecimalLength(const std::string& text)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(text);
+}
+
 } // namespace
 
-CHttpExchange::CHttpExchange() = default;
-
-CHttpExchange::~CHttpExchange()
+bool CHttpExchange::AreSendableHeaders(const std::wstring& headers)
 {
-    Close();
-    if (m_hNet)
-        ::InternetCloseHandle(m_hNet);
-}
-
-void CHttpExchange::Close()
-{
-    if (m_hRequest)
-        ::InternetCloseHandle(m_hRequest);
-    if (m_hConnect)
-        ::InternetCloseHandle(m_hConnect);
-    m_hRequest = m_hConnect = nullptr;
-}
-
-CHttpExchange::Result CHttpExchange::Fail(Result result)
-{
-    Close();
-    return result;
-}
-
-CHttpExchange::Result CHttpExchange::FromWinInetError(DWORD dwError)
-{
-    switch (dwError) {
-    case ERROR_INTERNET_INVALID_CA: return HTTP_CERT_UNTRUSTED;
-    case ERROR_INTERNET_SEC_CERT_CN_INVALID: return HTTP_CERT_WRONG_NAME;
-    case ERROR_INTERNET_SEC_CERT_DATE_INVALID: return HTTP_CERT_EXPIRED;
-    case ERROR_INTERNET_SEC_CERT_ERRORS:
-    case ERROR_INTERNET_SEC_INVALID_CERT:
-    case ERROR_INTERNET_SEC_CERT_REVOKED:
-    case ERROR_INTERNET_SEC_CERT_NO_REV:
-    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
-    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
-        return HTTP_CERT_INVALID;
-    default: return HTTP_UNREACHABLE;
-    }
-}
-
-bool CHttpExchange::Open(const CHttpAddress& address, const wchar_t* verb)
-{
-    Close();
-    m_address = address;
-    m_dwStatus = 0;
-    if (!m_hNet) {
-        // Straight to the server: no proxy of the system's, no cache, no cookies, no dialog.
-        m_hNet = ::InternetOpenW(L"Korvel", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-        if (!m_hNet)
+    size_t start = 0;
+    while (start < headers.size()) {
+        const size_t end = headers.find(L"\r\n", start);
+        if (end == std::wstring::npos || end == start)
             return false;
-        SetTimeouts(m_hNet);
-    }
-    m_hConnect = ::InternetConnectW(m_hNet, address.host.c_str(), address.port, nullptr, nullptr,
-                                    INTERNET_SERVICE_HTTP, 0, 0);
-    if (!m_hConnect)
-        return false;
-    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE |
-                  INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI |
-                  INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_KEEP_CONNECTION;
-    if (address.secure)
-        flags |= INTERNET_FLAG_SECURE;
-    static const wchar_t* kAnyType[] = {L"*/*", nullptr};
-    m_hRequest = ::HttpOpenRequestW(m_hConnect, verb, address.path.c_str(), nullptr, nullptr, kAnyType, flags, 0);
-    if (!m_hRequest)
-        return false;
-    SetTimeouts(m_hRequest);
-    if (address.secure) {
-        // WinINet's check of the chain, the name and the dates stays; its revocation check is
-        // left out (see above), and CheckServer has the last word.
-        DWORD security = 0, size = sizeof(security);
-        ::InternetQueryOptionW(m_hRequest, INTERNET_OPTION_SECURITY_FLAGS, &security, &size);
-        security |= SECURITY_FLAG_IGNORE_REVOCATION;
-        ::InternetSetOptionW(m_hRequest, INTERNET_OPTION_SECURITY_FLAGS, &security, sizeof(security));
+        const std::wstring line = headers.substr(start, end - start);
+        const size_t colon = line.find(L':');
+        if (colon == 0 || colon == std::wstring::npos)
+            return false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const wchar_t c = line[i];
+            const bool printable = (c >= 0x20 && c <= 0x7E) || c == L'\t';
+            // The name is one token: no blank before its colon.
+            if (!printable || (i < colon && (c == L' ' || c == L'\t')))
+                return false;
+        }
+        start = end + 2;
     }
     return true;
 }
 
-CHttpExchange::Result CHttpExchange::CheckServer()
+FileClientResult CHttpExchange::Open(const CHttpAddress& address, const CFileNetwork& network)
 {
-    if (!m_address.secure)
-        return HTTP_OK;
-    PCCERT_CHAIN_CONTEXT chain = nullptr;
-    DWORD size = sizeof(chain);
-    if (!::InternetQueryOptionW(m_hRequest, INTERNET_OPTION_SERVER_CERT_CHAIN_CONTEXT, &chain, &size) || !chain)
-        return HTTP_CERT_INVALID;
-    PCCERT_CONTEXT leaf = chain->cChain && chain->rgpChain[0]->cElement ? chain->rgpChain[0]->rgpElement[0]->pCertContext
-                                                                          : nullptr;
-    const CTlsCertCheck::Verdict verdict = leaf ? CTlsCertCheck::Verify(leaf, m_address.host) : CTlsCertCheck::CERT_INVALID;
-    ::CertFreeCertificateChain(chain);
-    switch (verdict) {
-    case CTlsCertCheck::CERT_OK: return HTTP_OK;
-    case CTlsCertCheck::CERT_UNTRUSTED: return HTTP_CERT_UNTRUSTED;
-    case CTlsCertCheck::CERT_WRONG_NAME: return HTTP_CERT_WRONG_NAME;
-    case CTlsCertCheck::CERT_EXPIRED: return HTTP_CERT_EXPIRED;
-    default: return HTTP_CERT_INVALID;
+    m_link.Close();
+    m_address = address;
+    m_in.clear();
+    m_dwStatus = 0;
+    m_llLength = m_llLeft = -1;
+    m_bChunked = m_bEnded = m_bClosedAtEnd = false;
+    m_strLocation.clear();
+    if (!network.Allows(address))
+        return FCR_BAD_ADDRESS;
+    return m_link.Connect(address, network, kTimeoutMs);
+}
+
+bool CHttpExchange::SendHead(const char* verb, const std::string& extra)
+{
+    std::string host = Utf8Text(m_address.host);
+    if (host.find(':') != std::string::npos)
+        host = "[" + host + "]";
+    if (m_address.port != (m_address.secure ? 443 : 80))
+        host += ":" + std::to_string(m_address.port);
+    const std::string head = std::string(verb) + " " + Utf8Text(m_address.path) + " HTTP/1.1\r\nHost: " + host +
+                             "\r\nUser-Agent: Korvel\r\nAccept: */*\r\n" + extra + "Connection: close\r\n\r\n";
+    return m_link.Send(head.data(), head.size());
+}
+
+bool CHttpExchange::More(size_t nHave, DWORD nWaitMs)
+{
+    while (m_in.size() <= nHave) {
+        if (m_link.Receive(nWaitMs, m_in) <= 0)
+            return false;
     }
+    return true;
 }
 
-CHttpExchange::Result CHttpExchange::AfterSend(BOOL bSent)
+FileClientResult CHttpExchange::ReadHead()
 {
-    if (!bSent)
-        return Fail(FromWinInetError(::GetLastError()));
-    const Result checked = CheckServer();
-    return checked == HTTP_OK ? HTTP_OK : Fail(checked);
+    // The whole head within the wait, however the server spreads it over the time.
+    const ULONGLONG deadline = ::GetTickCount64() + kTimeoutMs;
+    std::string head;
+    for (;;) {
+        size_t end;
+        while ((end = m_in.find("\r\n\r\n")) == std::string::npos) {
+            const ULONGLONG now = ::GetTickCount64();
+            if (m_in.size() > kMaxHead || now >= deadline ||
+                m_link.Receive(static_cast<DWORD>(deadline - now), m_in) <= 0)
+                return FCR_UNREACHABLE;
+        }
+        head = m_in.substr(0, end + 2);
+        m_in.erase(0, end + 4);
+        // "HTTP/1.x NNN reason"
+        if (head.size() < 12 || head.compare(0, 5, "HTTP/") != 0 || head[8] != ' ' ||
+            !std::isdigit(static_cast<unsigned char>(head[9])) || !std::isdigit(static_cast<unsigned char>(head[10])) ||
+            !std::isdigit(static_cast<unsigned char>(head[11])))
+            return FCR_UNREACHABLE;
+        m_dwStatus = static_cast<DWORD>((head[9] - '0') * 100 + (head[10] - '0') * 10 + (head[11] - '0'));
+        // An interim answer (100 Continue) is followed by the real one.
+        if (m_dwStatus == 101)
+            return FCR_UNREACHABLE;
+        if (m_dwStatus >= 200)
+            break;
+    }
+    bool chunked = false;
+    for (size_t start = head.find("\r\n") + 2; start < head.size();) {
+        const size_t end = head.find("\r\n", start);
+        const std::string line = head.substr(start, end - start);
+        start = end + 2;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string name = Lower(Trim(line.substr(0, colon)));
+        const std::string value = Trim(line.substr(colon + 1));
+        if (name == "content-length") {
+            const LONGLONG length = DecimalLength(value);
+            // Two lengths that differ leave the body's end unknown: no answer to believe.
+            if (length < 0 || (m_llLength >= 0 && m_llLength != length))
+                return FCR_UNREACHABLE;
+            m_llLength = length;
+        } else if (name == "transfer-encoding") {
+            chunked = Lower(value).find("chunked") != std::string::npos;
+        } else if (name == "location") {
+            m_strLocation = value;
+        }
+    }
+    if (m_dwStatus == 204 || m_dwStatus == 304) {
+        m_bEnded = true;
+    } else if (chunked) {
+        // The chunks' own framing ends the body; a length beside it is not the body's.
+        m_bChunked = true;
+        m_llLength = -1;
+        m_llLeft = 0;
+    } else if (m_llLength >= 0) {
+        m_llLeft = m_llLength;
+        m_bEnded = m_llLength == 0;
+    } else {
+        m_bClosedAtEnd = true;
+    }
+    return FCR_OK;
 }
 
-CHttpExchange::Result CHttpExchange::Get(const std::wstring& url)
+FileClientResult CHttpExchange::Get(const std::wstring& url, const CFileNetwork& network)
 {
     CHttpAddress address;
     if (!address.Parse(url) || !address.IsAllowed())
-        return HTTP_BAD_ADDRESS;
+        return FCR_BAD_ADDRESS;
     for (int hop = 0;; ++hop) {
-        if (!Open(address, L"GET"))
-            return Fail(HTTP_UNREACHABLE);
-        const Result sent = AfterSend(::HttpSendRequestW(m_hRequest, nullptr, 0, nullptr, 0));
-        if (sent != HTTP_OK)
-            return sent;
-        DWORD size = sizeof(m_dwStatus);
-        if (!::HttpQueryInfoW(m_hRequest, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &m_dwStatus, &size, nullptr))
-            return Fail(HTTP_UNREACHABLE);
+        FileClientResult result = Open(address, network);
+        if (result == FCR_OK && !SendHead("GET", std::string()))
+            result = FCR_UNREACHABLE;
+        if (result == FCR_OK)
+            result = ReadHead();
+        if (result != FCR_OK) {
+            m_link.Close();
+            return result;
+        }
         if (!IsRedirect(m_dwStatus))
             break;
-        wchar_t location[2048];
-        DWORD bytes = sizeof(location);
         CHttpAddress next;
-        if (hop >= kMaxRedirects ||
-            !::HttpQueryInfoW(m_hRequest, HTTP_QUERY_LOCATION, location, &bytes, nullptr) ||
-            !address.Follow(location, next))
-            return Fail(HTTP_REDIRECT_REFUSED);
+        const std::wstring location(m_strLocation.begin(), m_strLocation.end());
+        if (hop >= kMaxRedirects || !address.Follow(location, next) || !network.Allows(next)) {
+            m_link.Close();
+            return FCR_REDIRECT_REFUSED;
+        }
         address = next;
     }
-    return m_dwStatus >= 200 && m_dwStatus < 300 ? HTTP_OK : HTTP_STATUS;
+    return m_dwStatus >= 200 && m_dwStatus < 300 ? FCR_OK : FCR_HTTP_STATUS;
 }
 
-CHttpExchange::Result CHttpExchange::BeginPut(const std::wstring& url, const std::wstring& headers, LONGLONG llLength)
+FileClientResult CHttpExchange::BeginPut(const std::wstring& url, const std::wstring& headers, LONGLONG llLength,
+                                         const CFileNetwork& network)
 {
     CHttpAddress address;
-    if (!address.Parse(url) || !address.IsAllowed())
-        return HTTP_BAD_ADDRESS;
-    if (llLength < 0 || llLength > MAXDWORD)
-        return HTTP_STATUS;
-    if (!Open(address, L"PUT"))
-        return Fail(HTTP_UNREACHABLE);
-    if (!headers.empty() &&
-        !::HttpAddRequestHeadersW(m_hRequest, headers.c_str(), static_cast<DWORD>(headers.size()),
-                                  HTTP_ADDREQ_FLAG_ADD))
-        return Fail(HTTP_UNREACHABLE);
-    INTERNET_BUFFERSW buffers = {};
-    buffers.dwStructSize = sizeof(buffers);
-    buffers.dwBufferTotal = static_cast<DWORD>(llLength);
-    return AfterSend(::HttpSendRequestExW(m_hRequest, &buffers, nullptr, 0, 0));
+    if (!address.Parse(url) || !address.IsAllowed() || !AreSendableHeaders(headers))
+        return FCR_BAD_ADDRESS;
+    if (llLength < 0)
+        return FCR_LOCAL_FILE;
+    FileClientResult result = Open(address, network);
+    if (result != FCR_OK) {
+        m_link.Close();
+        return result;
+    }
+    const std::string extra = "Content-Length: " + std::to_string(llLength) + "\r\n" +
+                              std::string(headers.begin(), headers.end());
+    if (!SendHead("PUT", extra)) {
+        m_link.Close();
+        return FCR_UNREACHABLE;
+    }
+    return FCR_OK;
 }
 
 bool CHttpExchange::Write(const char* data, DWORD size)
 {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!m_hRequest || !::InternetWriteFile(m_hRequest, data, size, &written) || written == 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
+    return m_link.Send(data, size);
 }
 
-CHttpExchange::Result CHttpExchange::EndPut()
+FileClientResult CHttpExchange::EndPut()
 {
-    if (!m_hRequest || !::HttpEndRequestW(m_hRequest, nullptr, 0, 0))
-        return Fail(HTTP_UNREACHABLE);
-    DWORD size = sizeof(m_dwStatus);
-    if (!::HttpQueryInfoW(m_hRequest, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &m_dwStatus, &size, nullptr))
-        return Fail(HTTP_UNREACHABLE);
-    return m_dwStatus >= 200 && m_dwStatus < 300 ? HTTP_OK : HTTP_STATUS;
+    const FileClientResult result = ReadHead();
+    m_link.Close();
+    if (result != FCR_OK)
+        return result;
+    return m_dwStatus >= 200 && m_dwStatus < 300 ? FCR_OK : FCR_HTTP_STATUS;
+}
+
+bool CHttpExchange::TakeLine(std::string& line)
+{
+    for (;;) {
+        const size_t end = m_in.find("\r\n");
+        if (end != std::string::npos) {
+            line = m_in.substr(0, end);
+            m_in.erase(0, end + 2);
+            return true;
+        }
+        if (m_in.size() > kMaxHead || !More(m_in.size(), kTimeoutMs))
+            return false;
+    }
 }
 
 int CHttpExchange::Read(char* buffer, DWORD size)
 {
-    if (!m_hRequest)
-        return -1;
-    // What is there (waiting for the first byte of it), never more: WinINet would otherwise
-    // wait for the whole buffer, and the progress would stand still meanwhile.
-    DWORD available = 0;
-    if (!::InternetQueryDataAvailable(m_hRequest, &available, 0, 0))
-        return -1;
-    if (available == 0)
+    if (m_bEnded)
         return 0;
-    DWORD got = 0;
-    if (!::InternetReadFile(m_hRequest, buffer, available < size ? available : size, &got))
+    if (size == 0 || m_dwStatus == 0)
         return -1;
-    return static_cast<int>(got);
-}
-
-LONGLONG CHttpExchange::ContentLength() const
-{
-    wchar_t text[32];
-    DWORD size = sizeof(text);
-    if (!m_hRequest || !::HttpQueryInfoW(m_hRequest, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-        return -1;
-    wchar_t* end = nullptr;
-    const LONGLONG value = _wcstoi64(text, &end, 10);
-    return end != text && *end == 0 && value >= 0 ? value : -1;
+    if (m_bChunked && m_llLeft == 0) {
+        // The next chunk's size (hexadecimal, perhaps with extensions after ";"); 0 ends the body,
+        // after its trailer.
+        std::string line;
+        if (!TakeLine(line))
+            return -1;
+        line = Trim(line.substr(0, line.find(';')));
+        if (line.empty() || line.size() > 15 || line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return -1;
+        m_llLeft = std::stoll(line, nullptr, 16);
+        if (m_llLeft == 0) {
+            do {
+                if (!TakeLine(line))
+                    return -1;
+            } while (!line.empty());
+            m_bEnded = true;
+            return 0;
+        }
+    }
+    if (!m_bChunked && m_llLeft == 0) {
+        m_bEnded = true;
+        return 0;
+    }
+    while (m_in.empty()) {
+        const int got = m_link.Receive(kTimeoutMs, m_in);
+        // Only a body without a length of its own ends with the connection.
+        if (got < 0 && m_bClosedAtEnd) {
+            m_bEnded = true;
+            return 0;
+        }
+        if (got <= 0)
+            return -1;
+    }
+    size_t n = std::min(static_cast<size_t>(size), m_in.size());
+    if (m_llLeft >= 0)
+        n = static_cast<size_t>(std::min(static_cast<LONGLONG>(n), m_llLeft));
+    memcpy(buffer, m_in.data(), n);
+    m_in.erase(0, n);
+    if (m_llLeft >= 0)
+        m_llLeft -= static_cast<LONGLONG>(n);
+    // A chunk's data ends with a line break of its own.
+    if (m_bChunked && m_llLeft == 0) {
+        std::string line;
+        if (!TakeLine(line) || !line.empty())
+            return -1;
+    }
+    return static_cast<int>(n);
 }

@@ -1,76 +1,74 @@
 #pragma once
-// One HTTP exchange of the file-transfer client over WinINet: a GET of a file, or a PUT of one,
-// held to the rules of CHttpAddress, with the server's certificate checked as the core checks the
-// XMPP server's (CTlsCertCheck: a chain to an authority of the Windows store, the dates, the
-// name) before any byte of the body moves either way. WinINet checks the certificate too, but it
-// is not trusted alone: under Wine it lets through what the Windows check would not (a chain it
-// could not complete). Revocation is not checked, for the same reason the stream's check gives
-// (a company's own authority rarely publishes where to ask).
+// One HTTP/1.1 exchange of the file-transfer client with a file server: a GET of a file, or a
+// PUT of one, over the connection CServerLink makes (straight or through the user's proxy, with
+// the server's certificate checked before the request line goes), for an address the account may
+// use (CFileNetwork). The request asks the server to close the connection after its answer; the
+// answer's body comes by its Content-Length, in chunks, or up to the end of the connection.
 //
-// Redirects are followed by the exchange itself, never by WinINet, so that each one is held to
-// the rules (a redirect to another host or to another scheme than HTTP(S) is refused), and at
-// most kMaxRedirects of them. Every wait is bounded (kTimeoutMs for each connect, send and read).
+// Redirects are followed by the exchange itself, each one held to the rules (a redirect to
+// another host, to another scheme than HTTP(S), or to an address the account may not use is
+// refused), and at most kMaxRedirects of them. Every wait is bounded: kTimeoutMs for each step
+// of the connection, for the whole head of an answer, and for each read of its body.
 //
-// https://learn.microsoft.com/windows/win32/wininet/http-sessions
+// https://www.rfc-editor.org/rfc/rfc9112
 #include "framework/Platform.h"
 #include "common/CHttpAddress.h"
-#include <wininet.h>
+#include "platform/FileClient/FileClientTransfer.h"
+#include "standin/FileClient/CFileNetwork.h"
+#include "standin/FileClient/CServerLink.h"
 #include <string>
 
 class CHttpExchange {
 public:
-    enum Result {
-        HTTP_OK,
-        HTTP_BAD_ADDRESS,      // not an http(s) address, or plain HTTP to another machine
-        HTTP_REDIRECT_REFUSED, // a redirect to another host or scheme, or too many of them
-        HTTP_UNREACHABLE,      // no connection, or it broke, or the server stopped answering
-        HTTP_CERT_UNTRUSTED,   // no authority this computer trusts stands behind the server
-        HTTP_CERT_WRONG_NAME,  // its certificate is made out to another name
-        HTTP_CERT_EXPIRED,     // its certificate, or one of its chain, is out of date
-        HTTP_CERT_INVALID,     // anything else wrong with it
-        HTTP_STATUS,           // the server answered with a status that is not success (Status())
-    };
     enum { kMaxRedirects = 5, kTimeoutMs = 30000 };
+    // Longest head of an answer, and longest line of a chunked body's framing.
+    static const size_t kMaxHead = 64 * 1024;
 
-    CHttpExchange();
-    ~CHttpExchange();
+    CHttpExchange() = default;
     CHttpExchange(const CHttpExchange&) = delete;
     CHttpExchange& operator=(const CHttpExchange&) = delete;
 
-    // Asks for the file and takes the head of the answer: HTTP_OK once a success status came
-    // from a server that passed the check; the body then comes through Read.
-    Result Get(const std::wstring& url);
-    // Sends the head of a PUT with the extra headers ("Name: value\r\n" each) and the body's
-    // length (below 4 GiB), then checks the server; the body then goes through Write, and EndPut
-    // takes the answer (HTTP_OK for a success status). Only the head may have reached a server
-    // that failed the check, never a byte of the file.
-    Result BeginPut(const std::wstring& url, const std::wstring& headers, LONGLONG llLength);
+    // Asks for the file and takes the head of the answer: FCR_OK once a success status came from
+    // a server that passed the check (FCR_HTTP_STATUS for another status); the body then comes
+    // through Read.
+    FileClientResult Get(const std::wstring& url, const CFileNetwork& network);
+    // Sends the head of a PUT with the extra headers ("Name: value\r\n" each, printable ASCII)
+    // and the body's length; the body then goes through Write, and EndPut takes the answer
+    // (FCR_OK for a success status). Nothing goes to a server that failed the check.
+    FileClientResult BeginPut(const std::wstring& url, const std::wstring& headers, LONGLONG llLength,
+                              const CFileNetwork& network);
     bool Write(const char* data, DWORD size);
-    Result EndPut();
+    FileClientResult EndPut();
 
     // The next bytes of the answer's body: the count read (> 0), 0 at its end, -1 on failure. It
     // waits for what comes next, not for a full buffer.
     int Read(char* buffer, DWORD size);
     DWORD Status() const { return m_dwStatus; }
     // The body's length the server announced; -1 when it did not.
-    LONGLONG ContentLength() const;
+    LONGLONG ContentLength() const { return m_llLength; }
 
-    // The certificate's verdict for an error of WinINet's own check; HTTP_UNREACHABLE for the
-    // other errors.
-    static Result FromWinInetError(DWORD dwError);
+    // Whether the extra headers of a PUT are lines "Name: value\r\n" of printable ASCII alone.
+    static bool AreSendableHeaders(const std::wstring& headers);
 
 private:
-    // Opens the request to the address (a new connection when the host changes).
-    bool Open(const CHttpAddress& address, const wchar_t* verb);
-    Result CheckServer();
-    Result AfterSend(BOOL bSent);
-    // Closes the request and its connection, and answers result.
-    Result Fail(Result result);
-    void Close();
+    FileClientResult Open(const CHttpAddress& address, const CFileNetwork& network);
+    bool SendHead(const char* verb, const std::string& extra);
+    // Reads the head of the answer (past any interim 1xx head) and reads from it the status,
+    // the body's framing and the redirect's Location.
+    FileClientResult ReadHead();
+    // Makes m_in hold at least one byte more than nHave; false when the server stopped sending.
+    bool More(size_t nHave, DWORD nWaitMs);
+    // Takes one line of the chunked framing (without its CRLF) from m_in.
+    bool TakeLine(std::string& line);
 
-    HINTERNET m_hNet = nullptr;
-    HINTERNET m_hConnect = nullptr;
-    HINTERNET m_hRequest = nullptr;
+    CServerLink m_link;
     CHttpAddress m_address;
+    std::string m_in; // received and not yet used
     DWORD m_dwStatus = 0;
+    LONGLONG m_llLength = -1;  // Content-Length, -1 when none
+    LONGLONG m_llLeft = -1;    // bytes of the body (or of the chunk) still to come; -1: up to the end
+    bool m_bChunked = false;
+    bool m_bEnded = false;     // the whole body was read
+    bool m_bClosedAtEnd = false; // the end of the connection ends the body
+    std::string m_strLocation;
 };

@@ -6,6 +6,7 @@
 #include "platform/FileClient/FileClientTransfer.h"
 #include "common/CModuleThread.h"
 #include "platform/FileClient/FileClientApi.h"
+#include "standin/FileClient/CFileNetwork.h"
 #include "standin/FileClient/CHttpExchange.h"
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,7 @@ struct Transfer {
     std::wstring fileName;
     GUID guid = GUID_NULL;
     int transType = 1;
+    CFileNetwork network; // as it stood when the transfer started
     HWND notify = nullptr;
     // Something was at the local path when the transfer started: the user agreed to replace it.
     bool replaceAgreed = false;
@@ -51,21 +53,6 @@ std::atomic<int> g_running(0);
 const std::chrono::milliseconds kSlice(100);
 const DWORD kPiece = 64 * 1024;
 const size_t kMaxQueued = 4 * 1024 * 1024;
-
-FileClientResult ResultOf(CHttpExchange::Result result)
-{
-    switch (result) {
-    case CHttpExchange::HTTP_OK: return FCR_OK;
-    case CHttpExchange::HTTP_BAD_ADDRESS: return FCR_BAD_ADDRESS;
-    case CHttpExchange::HTTP_REDIRECT_REFUSED: return FCR_REDIRECT_REFUSED;
-    case CHttpExchange::HTTP_CERT_UNTRUSTED: return FCR_CERT_UNTRUSTED;
-    case CHttpExchange::HTTP_CERT_WRONG_NAME: return FCR_CERT_WRONG_NAME;
-    case CHttpExchange::HTTP_CERT_EXPIRED: return FCR_CERT_EXPIRED;
-    case CHttpExchange::HTTP_CERT_INVALID: return FCR_CERT_INVALID;
-    case CHttpExchange::HTTP_STATUS: return FCR_HTTP_STATUS;
-    default: return FCR_UNREACHABLE;
-    }
-}
 
 void SetState(Transfer& t, int state, DWORD result = FCR_OK)
 {
@@ -112,7 +99,7 @@ struct Pipe {
     std::mutex lock;
     std::condition_variable changed;
     bool headed = false;
-    CHttpExchange::Result result = CHttpExchange::HTTP_OK;
+    FileClientResult result = FCR_OK;
     LONGLONG length = -1;
     std::deque<std::string> pieces;
     size_t queued = 0;
@@ -122,17 +109,17 @@ struct Pipe {
 };
 
 // The reader's thread: the exchange, and its answer into the pipe.
-void ReadInto(const std::shared_ptr<Pipe>& pipe, const std::wstring& url)
+void ReadInto(const std::shared_ptr<Pipe>& pipe, const std::wstring& url, const CFileNetwork& network)
 {
     CHttpExchange http;
-    const CHttpExchange::Result result = http.Get(url);
+    const FileClientResult result = http.Get(url, network);
     {
         std::lock_guard<std::mutex> guard(pipe->lock);
         pipe->headed = true;
         pipe->result = result;
-        pipe->length = result == CHttpExchange::HTTP_OK ? http.ContentLength() : -1;
+        pipe->length = result == FCR_OK ? http.ContentLength() : -1;
         pipe->changed.notify_all();
-        if (result != CHttpExchange::HTTP_OK || pipe->abandoned)
+        if (result != FCR_OK || pipe->abandoned)
             return;
     }
     std::vector<char> buffer(kPiece);
@@ -159,7 +146,8 @@ FileClientResult Download(Transfer& t, HANDLE file)
 {
     auto pipe = std::make_shared<Pipe>();
     const std::wstring url = t.url;
-    if (!CModuleThread::Start([pipe, url] { ReadInto(pipe, url); }))
+    const CFileNetwork network = t.network;
+    if (!CModuleThread::Start([pipe, url, network] { ReadInto(pipe, url, network); }))
         return FCR_UNREACHABLE;
     // However the worker leaves, the reader is let go.
     struct LetGo {
@@ -178,8 +166,8 @@ FileClientResult Download(Transfer& t, HANDLE file)
             return FCR_CANCELLED;
         pipe->changed.wait_for(guard, kSlice);
     }
-    if (pipe->result != CHttpExchange::HTTP_OK)
-        return ResultOf(pipe->result);
+    if (pipe->result != FCR_OK)
+        return pipe->result;
     const LONGLONG announced = pipe->length;
     guard.unlock();
     {
@@ -271,12 +259,16 @@ std::shared_ptr<Transfer> Find(DWORD id)
 void Run(DWORD id, const std::shared_ptr<Transfer>& t)
 {
     SetState(*t, FILEITEM_STATE_CONNECTING);
+    // An address the account may not use is refused before anything is made or asked for.
+    CHttpAddress address;
+    const bool allowed = address.Parse(t->url) && t->network.Allows(address);
     // The partial file is the transfer's own from the first moment: made new here (a file of that
     // name that is already there is someone else's, and fails the transfer).
     const std::wstring part = t->localPath + FILECLIENT_PARTIAL_SUFFIX;
-    HANDLE file = ::CreateFileW(part.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    FileClientResult result = file == INVALID_HANDLE_VALUE ? FCR_LOCAL_FILE : Download(*t, file);
+    HANDLE file = allowed ? ::CreateFileW(part.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : INVALID_HANDLE_VALUE;
+    FileClientResult result = !allowed ? FCR_BAD_ADDRESS : file == INVALID_HANDLE_VALUE ? FCR_LOCAL_FILE : Download(*t, file);
     if (result == FCR_OK && !PutInPlace(file, t->localPath, t->replaceAgreed))
         result = FCR_LOCAL_FILE;
     if (file != INVALID_HANDLE_VALUE) {
@@ -315,6 +307,7 @@ DWORD FileClient_StartDownload(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWSTR psz
     t->guid = guidTransfer;
     t->transType = nTransType;
     t->notify = hNotify;
+    t->network = CFileNetwork::Current();
     t->replaceAgreed = ::GetFileAttributesW(pszLocalPath) != INVALID_FILE_ATTRIBUTES;
     DWORD id;
     {
@@ -390,9 +383,9 @@ FileClientResult FileClient_PutFile(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWST
     if (!::GetFileSizeEx(file, &size))
         return FCR_LOCAL_FILE;
     CHttpExchange http;
-    CHttpExchange::Result result = http.BeginPut(pszUrl, pszHeaders ? pszHeaders : L"", size.QuadPart);
-    if (result != CHttpExchange::HTTP_OK)
-        return ResultOf(result);
+    FileClientResult result = http.BeginPut(pszUrl, pszHeaders ? pszHeaders : L"", size.QuadPart, CFileNetwork::Current());
+    if (result != FCR_OK)
+        return result;
     std::vector<char> buffer(kPiece);
     LONGLONG sent = 0;
     while (sent < size.QuadPart) {
@@ -410,5 +403,5 @@ FileClientResult FileClient_PutFile(LPCWSTR pszUrl, LPCWSTR pszLocalPath, LPCWST
     result = http.EndPut();
     if (pdwHttpStatus)
         *pdwHttpStatus = http.Status();
-    return ResultOf(result);
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/QorCore/QorContactNotices.h"
 #include "platform/QorCore/QorSharedFiles.h"
 #include "platform/QorView/CQorViewBaseFun.h"
+#include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorMessageBox.h"
 #include "standin/QorView/CQorMsgInbox.h"
 #include "standin/QorView/CQorMsgStore.h"
@@ -57,7 +58,12 @@ CString CQorFileSends::FailureText(long nResult, const CString& strFile, const C
         case FCR_CERT_EXPIRED: reason = IDS_QORVIEW_FILE_UPLOAD_EXPIRED; break;
         case FCR_CERT_INVALID: reason = IDS_QORVIEW_FILE_UPLOAD_CERTIFICATE; break;
         case FCR_HTTP_STATUS: reason = IDS_QORVIEW_FILE_UPLOAD_STATUS; break;
-        default: reason = IDS_QORVIEW_FILE_UPLOAD_UNREACHABLE; break;
+        default:
+            // The proxy's refusals name the proxy, in the words a download's would have.
+            reason = CQorViewMgr::Instance()->GetFileErrorText(static_cast<DWORD>(nHow)).IsEmpty()
+                         ? IDS_QORVIEW_FILE_UPLOAD_UNREACHABLE
+                         : IDS_QORVIEW_FILE_UPLOAD_BECAUSE;
+            break;
         }
         break;
     default: break;
@@ -65,6 +71,9 @@ CString CQorFileSends::FailureText(long nResult, const CString& strFile, const C
     CString because;
     if (reason == IDS_QORVIEW_FILE_UPLOAD_STATUS)
         because.Format(OwnString(reason), strFile.GetString(), static_cast<int>(nStatus));
+    else if (reason == IDS_QORVIEW_FILE_UPLOAD_BECAUSE)
+        because.Format(OwnString(reason), strFile.GetString(),
+                       CQorViewMgr::Instance()->GetFileErrorText(static_cast<DWORD>(nHow)).GetString());
     else
         because.Format(OwnString(reason), strFile.GetString(), strDetail.GetString());
     CString text;

@@ -1,4 +1,5 @@
 #include "platform/QorView/CQorViewBaseFun.h"
+#include "common/CProxyTunnel.h"
 #include "platform/QorView/CWqCriticalSection.h"
 #include "framework/Platform.h"
 #include "framework/CTextFit.h"
@@ -621,6 +622,16 @@ CString CQorViewBaseFun::LoadStringW(UINT nID)
 CString qorview_detail::OwnString(UINT nID)
 {
     return LoadFrom(ThisModule(), nID);
+}
+
+CString qorview_detail::ProxyName(const _PROXYINFO& proxy)
+{
+    const UINT id = proxy.nFlag == CProxyTunnel::KIND_SOCKS5 ? IDS_QORVIEW_PROXY_SOCKS5
+                    : proxy.nFlag == CProxyTunnel::KIND_HTTP ? IDS_QORVIEW_PROXY_HTTP
+                                                             : IDS_QORVIEW_PROXY_OTHER;
+    CString name;
+    name.Format(CQorViewBaseFun::LoadStringW(id).GetString(), proxy.strHost.GetString(), proxy.nPort);
+    return name;
 }
 
 CString CQorViewBaseFun::GetUserStatusStr(int nStatus)

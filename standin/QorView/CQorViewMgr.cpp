@@ -1,7 +1,7 @@
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorViewTestHooks.h"
-#include "common/CProxyTunnel.h"
 #include "framework/CWnd.h"
+#include "platform/FileClient/FileClientTransfer.h"
 #include "platform/QorCore/QorCoreIds.h"
 #include "platform/QorCore/QorCoreErrors.h"
 #include "platform/QorCore/QorDelivery.h"
@@ -94,17 +94,6 @@ UINT CoreErrorTextId(int nError)
     case QorErrProxyTargetFailed: return IDS_QORVIEW_ERR_PROXY_TARGET_FAILED;
     default: return 0;
     }
-}
-
-// The proxy as the user set it, as an error text names it ("SOCKS5 proxy proxy.example.com:1080").
-CString ProxyName(const _PROXYINFO& proxy)
-{
-    const UINT id = proxy.nFlag == CProxyTunnel::KIND_SOCKS5 ? IDS_QORVIEW_PROXY_SOCKS5
-                    : proxy.nFlag == CProxyTunnel::KIND_HTTP ? IDS_QORVIEW_PROXY_HTTP
-                                                    : IDS_QORVIEW_PROXY_OTHER;
-    CString name;
-    name.Format(CQorViewBaseFun::LoadStringW(id).GetString(), proxy.strHost.GetString(), proxy.nPort);
-    return name;
 }
 
 } // namespace
@@ -263,6 +252,10 @@ BOOL CQorViewMgr::Login(const CString& strServer, int nPort, const CString& strL
     m_strServerAddr = strServer;
     m_nServerPort = nPort;
     m_nUseAltServer = 0;
+    // The files of the account go the way its sign-in goes: through the proxy, and only to
+    // addresses its own server allows (this computer only while the server is on it).
+    FileClient_SetNetwork(m_proxy.nType, m_proxy.nFlag, m_proxy.strHost, m_proxy.nPort, m_proxy.strUser,
+                          m_proxy.strPassword, strServer);
     m_strServerName.Empty();
     CServerItemArray servers;
     CQorViewBaseFun::LoadServerList(servers);

@@ -1,6 +1,8 @@
 // The view manager's attachment downloads: a file of a message is fetched from the address the
-// message brought for it (kept with its attachment, Col_SourceUrl), and the file-transfer client
-// moves the bytes, over HTTPS (or plain HTTP on this machine), with the server checked.
+// message brought for it (kept with its attachment, Col_SourceUrl), and from no other: a
+// message's body names its file by key, never by an address to be taken as it stands. The
+// file-transfer client moves the bytes, for addresses the account may use alone, through the
+// user's proxy where one is set, with the server checked; why it refused one is told in words.
 #include "platform/QorView/AttachItem.h"
 #include "common/CHttpAddress.h"
 #include "framework/CWnd.h"
@@ -13,6 +15,7 @@
 #include "platform/QorView/CQorViewMgr.h"
 #include "platform/QorView/QorFolderItem.h"
 #include "platform/QorView/QorViewMessages.h"
+#include "standin/QorView/QorViewRes.h"
 #include "standin/QorView/QorViewState.h"
 #include <map>
 #include <string>
@@ -71,7 +74,8 @@ LRESULT CALLBACK AttachWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         ::SendMessageW(done.hNotify, WM_QORVIEW_ATTACH_DONE, reinterpret_cast<WPARAM>(&done.item), 0);
     } else {
         CString name = done.item.strFileName;
-        ::SendMessageW(done.hNotify, WM_QORVIEW_ATTACH_FAILED, reinterpret_cast<WPARAM>(&name), 0);
+        ::SendMessageW(done.hNotify, WM_QORVIEW_ATTACH_FAILED, reinterpret_cast<WPARAM>(&name),
+                       static_cast<LPARAM>(info->dwErrorCode));
     }
     return 0;
 }
@@ -134,10 +138,11 @@ BOOL CQorViewMgr::DownloadAttach(const CString& strHost, const CString& strKey, 
         return FALSE;
     // The file's address as its message brought it: the key is that address, or the end of it (a
     // message's body names a file by the last characters of a long key). The file host the body
-    // names is where that address points.
+    // names is where that address points. A key that is no file of the message is not fetched,
+    // whatever it looks like.
     CString url;
     if (!m_pDBMgr || !m_pDBMgr->IsConnected() || !m_pDBMgr->FindAttachSource(strMsgId, nullptr, strKey, url))
-        url = strKey;
+        return FALSE;
     CHttpAddress address;
     if (!address.Parse(url.GetString()) || CString(address.Origin().c_str()).CompareNoCase(strHost) != 0)
         return FALSE;
@@ -150,6 +155,25 @@ BOOL CQorViewMgr::DownloadAttach(const CString& strHost, const CString& strKey, 
     pQueryId->m_strFileKey = strKey;
     pQueryId->m_strTransferId.Format(L"%lu", id);
     return TRUE;
+}
+
+CString CQorViewMgr::GetFileErrorText(DWORD dwResult)
+{
+    UINT id = 0;
+    switch (dwResult) {
+    case FCR_BAD_ADDRESS: return OwnString(IDS_QORVIEW_FILE_ADDRESS_REFUSED);
+    case FCR_PROXY_SETTING: id = IDS_QORVIEW_FILE_PROXY_SETTING; break;
+    case FCR_PROXY_UNREACHABLE: id = IDS_QORVIEW_FILE_PROXY_UNREACHABLE; break;
+    case FCR_PROXY_BROKEN: id = IDS_QORVIEW_FILE_PROXY_BROKEN; break;
+    case FCR_PROXY_AUTH_NEEDED: id = IDS_QORVIEW_FILE_PROXY_AUTH_NEEDED; break;
+    case FCR_PROXY_AUTH_REFUSED: id = IDS_QORVIEW_FILE_PROXY_AUTH_REFUSED; break;
+    case FCR_PROXY_DENIED: id = IDS_QORVIEW_FILE_PROXY_DENIED; break;
+    case FCR_PROXY_TARGET_FAILED: id = IDS_QORVIEW_FILE_PROXY_TARGET_FAILED; break;
+    default: return CString();
+    }
+    CString text;
+    text.Format(OwnString(id).GetString(), ProxyName(m_proxy).GetString());
+    return text;
 }
 
 int CQorViewMgr::GetDownloadFileInfo(CFileQueryID* pQueryId, FiileItem_Info* pInfo)

@@ -62,6 +62,16 @@
 // the text of a message (formatted with its receivers) and of one with a file (with the file).
 #define IDS_QORVIEW_SEND_BACKLOG 240
 #define IDS_QORVIEW_FILE_BACKLOG 241
+#define IDS_QORVIEW_FILE_UPLOAD_BECAUSE 199
+// Why a file transfer was refused (downloads and uploads alike)
+#define IDS_QORVIEW_FILE_ADDRESS_REFUSED 172
+#define IDS_QORVIEW_FILE_PROXY_SETTING 173
+#define IDS_QORVIEW_FILE_PROXY_UNREACHABLE 174
+#define IDS_QORVIEW_FILE_PROXY_BROKEN 175
+#define IDS_QORVIEW_FILE_PROXY_AUTH_NEEDED 176
+#define IDS_QORVIEW_FILE_PROXY_AUTH_REFUSED 177
+#define IDS_QORVIEW_FILE_PROXY_DENIED 178
+#define IDS_QORVIEW_FILE_PROXY_TARGET_FAILED 179
 
 // The password prompt
 #define IDD_QORVIEW_CHECK_PASSWORD 200

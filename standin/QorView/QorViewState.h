@@ -4,6 +4,7 @@
 #include "framework/CString.h"
 #include "framework/Platform.h"
 #include "platform/QorCore/IQorCmd.h"
+#include "platform/QorView/_PROXYINFO.h"
 #include <deque>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@ namespace qorview_detail {
 HINSTANCE OwnModule();
 // A string of QorView.dll's own (QorViewRes.h); empty when missing.
 CString OwnString(UINT nID);
+// The proxy as the user set it, as an error text names it ("SOCKS5 proxy proxy.example.com:1080").
+CString ProxyName(const _PROXYINFO& proxy);
 // The main window the library tells of its events (the view manager's), or null while it has
 // none that is a window.
 HWND MainWindow();

@@ -68,6 +68,41 @@ TEST(CHttpAddress, PlainHttpOnlyToThisMachine)
     }
 }
 
+// What an account may use: HTTPS to other computers; this computer only while its own server is
+// here, and plain HTTP then only to that server's own host (so a contact's "http://127.0.0.1:631"
+// is refused even in a test set-up whose server is "localhost").
+TEST(CHttpAddress, AnAccountUsesThisComputerOnlyWhileItsOwnServerIsHere)
+{
+    const struct {
+        const wchar_t* url;
+        const wchar_t* ownServer;
+        bool allowed;
+    } kCases[] = {
+        {L"https://files.example.com/f", L"im.example.com", true},
+        {L"https://10.0.0.5:8443/f", L"im.example.com", true},
+        {L"https://localhost:5281/f", L"im.example.com", false},
+        {L"https://127.0.0.1/f", L"im.example.com", false},
+        {L"https://[::1]/f", L"im.example.com", false},
+        {L"http://files.example.com/f", L"im.example.com", false},
+        {L"http://127.0.0.1:8080/f", L"im.example.com", false},
+        {L"http://127.0.0.1:8080/f", L"", false},
+        // The own server on this computer (the test set-up).
+        {L"https://localhost:5281/f", L"localhost", true},
+        {L"https://127.0.0.1:5281/f", L"localhost", true},
+        {L"https://files.example.com/f", L"localhost", true},
+        {L"http://LOCALHOST:5280/f", L"localhost", true},
+        {L"http://127.0.0.1:631/f", L"localhost", false},
+        {L"http://127.0.0.1:8080/f", L"127.0.0.1", true},
+        {L"http://[::1]:8080/f", L"[::1]", true},
+        {L"http://files.example.com/f", L"localhost", false},
+    };
+    for (const auto& c : kCases) {
+        CHttpAddress a;
+        ASSERT_TRUE(a.Parse(c.url)) << c.url;
+        EXPECT_EQ(c.allowed, a.IsAllowedFor(c.ownServer)) << c.url << " for " << c.ownServer;
+    }
+}
+
 TEST(CHttpAddress, RedirectsOnlyToTheSameHostOverHttp)
 {
     CHttpAddress from;

@@ -7,6 +7,7 @@
 #include "tests/support/LoopbackServer.h"
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -21,6 +22,10 @@ using testsupport::SendAll;
 // An answer that ends the connection instead, and one that says nothing until the client goes.
 const char kClose[] = "<close>";
 const char kSilent[] = "<silent>";
+// An answer sent one byte at a time, kDribbleGap apart: each byte well within any wait for it,
+// the whole far beyond the waits of these tests.
+const char kDribble[] = "<dribble>";
+const std::chrono::milliseconds kDribbleGap(50);
 
 // A proxy that reads each message of the client whole (by the protocol's own lengths) and
 // answers it with the next answer of its script; it keeps what it read.
@@ -35,6 +40,12 @@ public:
     {
         std::lock_guard<std::mutex> hold(lock_);
         return received_;
+    }
+    // Whether a dribbled answer went out to its last byte.
+    bool Dribbled() const
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return dribbled_;
     }
     // Waits (bounded) until the proxy is done with its connection: what it read is all there was.
     bool WaitDone()
@@ -71,10 +82,27 @@ private:
                 RecvExactly(s, &ch, 1); // until the client closes
                 return;
             }
+            if (answer.compare(0, strlen(kDribble), kDribble) == 0) {
+                Dribble(s, answer.substr(strlen(kDribble)));
+                return;
+            }
             authNext = step == 0 && answer.size() == 2 && answer[1] == 2;
             if (!SendAll(s, answer))
                 return;
         }
+    }
+    void Dribble(SOCKET s, const std::string& bytes)
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (char ch : bytes) {
+            hold.unlock();
+            const bool sent = SendAll(s, std::string(1, ch));
+            hold.lock();
+            if (!sent)
+                return;
+            gap_.wait_for(hold, kDribbleGap); // a pace, not a wait for anything
+        }
+        dribbled_ = true;
     }
     bool Read(SOCKET s, size_t step, bool authNext, std::string& message)
     {
@@ -105,7 +133,9 @@ private:
     std::vector<std::string> answers_;
     mutable std::mutex lock_;
     std::condition_variable done_;
+    std::condition_variable gap_;
     bool finished_ = false;
+    bool dribbled_ = false;
     std::vector<std::string> received_;
     testsupport::LoopbackServer server_; // last: it serves once the rest is built
 };
@@ -239,6 +269,31 @@ TEST(ProxyTunnel, EachAnswerOfAnHttpProxyMeansItsResult)
     // Nor is a proxy that stays silent waited for beyond the bound.
     EXPECT_EQ(Tunnel(kHttp, "", {kSilent}, "xmpp.example", 200).result, CProxyTunnel::TUNNEL_BROKEN);
     EXPECT_EQ(Tunnel(CProxyTunnel::KIND_SOCKS5, "", {kSilent}, "xmpp.example", 200).result, CProxyTunnel::TUNNEL_BROKEN);
+}
+
+// The wait for an answer holds for the answer as a whole: a proxy that sends its answer a byte at
+// a time, each byte in time, is given up on once the wait is over, long before it would be done.
+TEST(ProxyTunnel, AnAnswerDribbledByteByByteIsGivenUpOnAfterTheWait)
+{
+    const std::string httpHead = "HTTP/1.1 200 OK\r\nProxy-Agent: " + std::string(80, 'x') + "\r\n\r\n";
+    const std::string socksBound = Bytes({5, 0, 0, 3, 200}) + std::string(200, 'h') + Bytes({0, 80});
+    const struct {
+        const char* what;
+        int kind;
+        std::vector<std::string> answers;
+    } kCases[] = {
+        {"HTTP CONNECT", CProxyTunnel::KIND_HTTP, {kDribble + httpHead}},
+        {"SOCKS5", CProxyTunnel::KIND_SOCKS5, {Bytes({5, 0}), kDribble + socksBound}},
+    };
+    for (const auto& c : kCases) {
+        ScriptedProxy proxy(c.kind, c.answers);
+        SOCKET s = ConnectLoopback(proxy.Port());
+        ASSERT_NE(s, INVALID_SOCKET);
+        EXPECT_EQ(CProxyTunnel(c.kind, "", "").Open(s, "xmpp.example", 5222, 300), CProxyTunnel::TUNNEL_BROKEN) << c.what;
+        EXPECT_FALSE(proxy.Dribbled()) << c.what << ": the tunnel waited for the whole answer";
+        ::closesocket(s);
+        EXPECT_TRUE(proxy.WaitDone()) << c.what;
+    }
 }
 
 TEST(ProxyTunnel, TheServerGoesToTheProxyByNameOrAddressWithTheCredentials)

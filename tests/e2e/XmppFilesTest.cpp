@@ -21,6 +21,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/e2e/MessageCentreRoad.h"
 #include "tests/e2e/XmppRoad.h"
+#include "tests/support/FileServer.h"
 #include <fstream>
 #include <sstream>
 
@@ -35,6 +36,14 @@ std::string Pattern(size_t size)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 131 + 17) % 256);
     return bytes;
+}
+
+// The bytes a file server of https-start's got past the TLS handshake, from its report
+// ("ok handshakes=N after=N"); -1 when there is none.
+int BytesAfterHandshake(const std::string& report)
+{
+    const size_t at = report.find("after=");
+    return report.rfind("ok ", 0) == 0 && at != std::string::npos ? std::stoi(report.substr(at + 6)) : -1;
 }
 
 std::string ReadAll(const std::wstring& path)
@@ -303,10 +312,14 @@ TEST_F(XmppFiles, AFileOverTheLimitAndAStoppedUploadServiceAreRefusedAndNothingI
 
 // The file-transfer client believes a file server's certificate as the core believes the XMPP
 // server's: from an authority this computer trusts, in date, and made out to the server's name;
-// otherwise not a byte of the file moves, either way.
+// otherwise not a byte of the file moves, either way, and an upload refused sends the server
+// nothing at all past the handshake: not its request line, not the slot's Authorization and
+// Cookie, not a byte of the file.
 TEST(XmppFileServers, FilesMoveOnlyWithAServerWhoseCertificateHolds)
 {
     ASSERT_TRUE(Server().IsReady());
+    // The account's own server is the test run's, on this computer, as its file servers are.
+    testsupport::LocalServerNetwork network(L"localhost");
     const std::wstring dir = testsupport::TempDir(L"korvel_https");
     const std::wstring upload = dir + L"\\up.bin";
     std::ofstream(upload.c_str(), std::ios::binary) << Pattern(5000);
@@ -334,9 +347,19 @@ TEST(XmppFileServers, FilesMoveOnlyWithAServerWhoseCertificateHolds)
         }));
         EXPECT_EQ(static_cast<DWORD>(c.result), info.dwErrorCode);
         EXPECT_EQ(c.result == FCR_OK ? "korvel file" : "", ReadAll(target));
+        // What reached the server past the handshake: nothing at all from a client that refused it.
+        const std::string afterGet = Server().Command("https-report");
+        if (c.result != FCR_OK)
+            EXPECT_EQ(0, BytesAfterHandshake(afterGet)) << "a refused download sent the server something";
         DWORD status = 0;
-        EXPECT_EQ(c.result, FileClient_PutFile(url.c_str(), upload.c_str(), L"", nullptr, &status));
+        EXPECT_EQ(c.result, FileClient_PutFile(url.c_str(), upload.c_str(), L"Authorization: Bearer t0k\r\nCookie: slot=1\r\n",
+                                               nullptr, &status));
         EXPECT_EQ(c.result == FCR_OK ? 201u : 0u, status);
+        const std::string afterPut = Server().Command("https-report");
+        if (c.result == FCR_OK)
+            EXPECT_GT(BytesAfterHandshake(afterPut), BytesAfterHandshake(afterGet)) << "the server counts what it is sent";
+        else
+            EXPECT_EQ(0, BytesAfterHandshake(afterPut)) << "a refused upload sent the server something";
     }
     Server().Ok("https-stop");
     testsupport::RemoveTree(dir);

@@ -4,14 +4,19 @@
 // and without credentials, carries the chat both ways, and the proxy's own log shows the tunnel
 // to the XMPP port; wrong or missing credentials, a destination the proxy refuses or cannot reach,
 // and a proxy that is not running each end the sign-in with a text that names the proxy, and the
-// server then sees no connection at all; a reconnect goes through the same proxy; and a server
-// off this machine without TLS stays refused through a proxy that is on it.
+// server then sees no connection at all; a reconnect goes through the same proxy; a server off
+// this machine without TLS stays refused through a proxy that is on it; and files go up and down
+// through the proxy alone.
 #include "app/CQorTipMgr.h"
+#include "common/CHttpAddress.h"
 #include "common/CProxyTunnel.h"
+#include "platform/FileClient/FileClientTransfer.h"
 #include "platform/QorCore/QorCoreErrors.h"
 #include "platform/QorView/_PROXYINFO.h"
 #include "tests/e2e/XmppRoad.h"
 #include "tests/support/LoopbackServer.h"
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +137,69 @@ TEST_F(XmppProxyRoad, SignsInThroughEachProxyWithAndWithoutCredentialsAndTheChat
         }
         SignOut();
     }
+}
+
+// Files go the way the sign-in went: up and down through each proxy, with its credentials (its
+// own log shows the tunnels to the file servers' ports), and once the proxy is gone they are
+// refused with a text that names it, while the file server sees no connection around it.
+TEST_F(XmppProxyRoad, FilesGoThroughTheProxyAndAreRefusedWithoutIt)
+{
+    ASSERT_TRUE(Server().Ok("peer-start bob"));
+    const std::vector<std::string> https = Words(Server().Command("https-start good"));
+    ASSERT_EQ(https.size(), 1u);
+    const std::wstring fileServer = L"https://localhost:" + std::wstring(https[0].begin(), https[0].end()) + L"/f/x.bin";
+    const std::wstring dir = testsupport::TempDir(L"korvel_proxy_files");
+    const std::wstring upload = dir + L"\\up.bin";
+    std::ofstream(upload.c_str(), std::ios::binary) << "korvel upload";
+    auto handshakes = [] {
+        const std::vector<std::string> words = Words(Server().Command("https-report"));
+        return words.empty() ? std::string() : words[0];
+    };
+    // A download to its end: its result, and the file's size.
+    auto download = [&](const std::wstring& url, const std::wstring& target, LONGLONG& size) {
+        const DWORD id = FileClient_StartDownload(url.c_str(), target.c_str(), L"x.bin", GUID_NULL, 1, nullptr);
+        FiileItem_Info info;
+        if (!id || !testsupport::PumpUntil([&] {
+                return FileClient_QueryTransfer(id, &info) &&
+                       (info.nState == FILEITEM_STATE_DONE || info.nState == FILEITEM_STATE_FAILED);
+            }, kRounds))
+            return static_cast<DWORD>(-1);
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        size = ::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : -1;
+        return info.dwErrorCode;
+    };
+    int n = 0;
+    for (const char* kind : {"http", "socks"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(StartProxy(kind, "ann s3cret"), 0);
+        UseProxy(L"ann", L"s3cret");
+        ASSERT_TRUE(SignIn()) << CStringA(LoginPanelError()).GetString();
+        const std::vector<std::string> sent = Words(Server().Command("send-file alice@localhost proxy.txt 5000"));
+        ASSERT_EQ(sent.size(), 1u);
+        CHttpAddress bobsFile;
+        ASSERT_TRUE(bobsFile.Parse(std::wstring(sent[0].begin(), sent[0].end())));
+        LONGLONG size = 0;
+        EXPECT_EQ(static_cast<DWORD>(FCR_OK), download(bobsFile.Text(), dir + L"\\bob" + std::to_wstring(n++) + L".txt", size));
+        EXPECT_EQ(5000, size);
+        DWORD status = 0;
+        EXPECT_EQ(FCR_OK, FileClient_PutFile(fileServer.c_str(), upload.c_str(), L"", nullptr, &status));
+        EXPECT_EQ(201u, status);
+        const std::vector<std::string> tunnels = Tunnels();
+        for (const std::string& to : {"localhost:" + std::to_string(bobsFile.port), "localhost:" + https[0]})
+            EXPECT_NE(std::find(tunnels.begin(), tunnels.end(), to), tunnels.end()) << to << " in " << Server().Command("proxy-log");
+        SignOut();
+
+        // The proxy is gone: the files of the account that signed in through it go nowhere.
+        ASSERT_TRUE(Server().Ok("proxy-stop"));
+        const std::string before = handshakes();
+        EXPECT_EQ(static_cast<DWORD>(FCR_PROXY_UNREACHABLE), download(fileServer, dir + L"\\refused.bin", size));
+        EXPECT_EQ(FCR_PROXY_UNREACHABLE, FileClient_PutFile(fileServer.c_str(), upload.c_str(), L"", nullptr, &status));
+        EXPECT_EQ(before, handshakes()) << "a file went around the proxy";
+        const CString text = CQorViewMgr::Instance()->GetFileErrorText(FCR_PROXY_UNREACHABLE);
+        EXPECT_NE(text.Find(ProxyName()), -1) << CStringA(text).GetString();
+    }
+    Server().Ok("https-stop");
+    testsupport::RemoveTree(dir);
 }
 
 TEST_F(XmppProxyRoad, WrongOrMissingCredentialsAreRefusedWithTheProxysText)

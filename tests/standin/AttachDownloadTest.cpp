@@ -4,8 +4,11 @@
 #include "platform/FileClient/FileClientApi.h"
 #include "platform/FileClient/FileClientTransfer.h"
 #include "platform/FileTransfer/Utilities.h"
+#include "platform/QorDB/CQorMsgDBMgr.h"
 #include "platform/QorView/CFileQueryID.h"
 #include "platform/QorView/CQorViewMgr.h"
+#include "common/CHttpAddress.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/FileServer.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -95,19 +98,36 @@ std::wstring Url(const FileServer& server, const wchar_t* key)
 
 class AttachDownload : public ::testing::Test {
 protected:
-    void SetUp() override { dir = TempDir(L"attach_download"); }
+    void SetUp() override
+    {
+        dir = TempDir(L"attach_download");
+        ASSERT_TRUE(db.OpenConnect((dir + L"\\msg.db").c_str()) && db.InitDBTable());
+        CQorViewMgr::Instance()->m_pDBMgr = &db;
+    }
     void TearDown() override
     {
         server.Release();
         PumpUntil([] { return FileClient_GetRunningTransfers() == 0; });
+        CQorViewMgr::Instance()->m_pDBMgr = nullptr;
+        db.CloseConnect();
         RemoveTree(dir);
+    }
+    // The message msgId came with a file at the address (as the library keeps a received one).
+    void Received(const std::wstring& url, const wchar_t* msgId = kMsgId)
+    {
+        db.AddMsgAttach(msgId, (L"file" + std::to_wstring(++files)).c_str(), L"", 0, url.c_str());
     }
     bool Start(const wchar_t* key, const std::wstring& target, CFileQueryID& query, const wchar_t* msgId = kMsgId)
     {
+        Received(Url(server, key), msgId);
         return CQorViewMgr::Instance()->DownloadAttach(Origin(server).c_str(), Url(server, key).c_str(), 1, events.hwnd,
                                                        msgId, target.c_str(), &query);
     }
 
+    CQorMsgDBMgr db;
+    int files = 0;
+
+    LocalServerNetwork network;
     FileServer server;
     EventWindow events;
     std::wstring dir;
@@ -214,6 +234,7 @@ TEST_F(AttachDownload, AMissingFileOrADroppedConnectionFailsWithoutAFile)
 
 TEST_F(AttachDownload, NothingStartsForAFolderAnAddressThatMayNotBeFetchedOrNoTarget)
 {
+    Received(Url(server, L"k"));
     CQorViewMgr* mgr = CQorViewMgr::Instance();
     CFileQueryID query;
     std::wstring target = dir + L"\\x";
@@ -230,7 +251,8 @@ TEST_F(AttachDownload, NothingStartsForAFolderAnAddressThatMayNotBeFetchedOrNoTa
         {L"no target", origin, url, 1, kMsgId, L""},
         {L"no file host", L"", url, 1, kMsgId, target},
         {L"another file host than the address's", L"http://127.0.0.1:1", url, 1, kMsgId, target},
-        {L"no address", origin, L"k", 1, kMsgId, target},
+        // Taken from a body as it stands, not from the files the message brought.
+        {L"an address the message did not bring", origin, Url(server, L"elsewhere").c_str(), 1, kMsgId, target},
         {L"plain HTTP to another machine", L"http://files.example.com", L"http://files.example.com/file/k", 1, kMsgId, target},
         {L"not HTTP", L"ftp://files.example.com", L"ftp://files.example.com/file/k", 1, kMsgId, target},
     };
@@ -242,6 +264,49 @@ TEST_F(AttachDownload, NothingStartsForAFolderAnAddressThatMayNotBeFetchedOrNoTa
     EXPECT_EQ(mgr->GetDownloadFileInfo(&query, info), -1);
     FreeFileItem_Info(info);
     EXPECT_TRUE(server.Paths().empty());
+}
+
+// An address on this computer that someone sent is refused, unless the account's own server is
+// here too, and then plain HTTP only to that server's host: the transfer fails with its reason,
+// without a file, and the service on this computer it named sees no connection at all, whether
+// the address names this computer or a name that resolves to it.
+TEST_F(AttachDownload, AnAddressOnThisComputerIsRefusedAndItsServiceSeesNothing)
+{
+    LoopbackServer service; // a service of the user's own computer
+    const std::wstring port = std::to_wstring(service.Port());
+    const struct {
+        std::wstring url;
+        const wchar_t* ownServer;
+    } kCases[] = {
+        {L"http://127.0.0.1:" + port + L"/report.pdf", L"localhost"}, // the test set-up, another host
+        {L"http://127.0.0.1:" + port + L"/report.pdf", L"im.example.com"},
+        {L"http://localhost:" + port + L"/report.pdf", L"im.example.com"},
+        {L"https://127.0.0.1:" + port + L"/report.pdf", L"im.example.com"},
+        {L"https://127.1:" + port + L"/report.pdf", L"im.example.com"}, // a name of this computer
+        {L"https://[::ffff:127.0.0.1]:" + port + L"/report.pdf", L"im.example.com"},
+        {L"https://127.0.0.1:" + port + L"/report.pdf", L""}, // no sign-in yet
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.url.begin(), c.url.end()));
+        FileClient_SetNetwork(0, 0, nullptr, 0, nullptr, nullptr, c.ownServer);
+        const std::wstring msgId = L"{6F9619FF-8B86-D011-B42D-00C04FC964" + std::to_wstring(10 + n) + L"}";
+        Received(c.url, msgId.c_str());
+        CHttpAddress address;
+        ASSERT_TRUE(address.Parse(c.url));
+        const std::wstring target = dir + L"\\report" + std::to_wstring(n++) + L".pdf";
+        events.events.clear();
+        CFileQueryID query;
+        ASSERT_TRUE(CQorViewMgr::Instance()->DownloadAttach(address.Origin().c_str(), c.url.c_str(), 1, events.hwnd,
+                                                            msgId.c_str(), target.c_str(), &query));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }));
+        EXPECT_EQ(events.Last().code, FCN_FILE_FAILED);
+        EXPECT_EQ(events.Last().result, static_cast<DWORD>(FCR_BAD_ADDRESS));
+        EXPECT_FALSE(Exists(target));
+        EXPECT_FALSE(Exists(target + L".part"));
+    }
+    EXPECT_EQ(service.Connections(), 0);
+    EXPECT_FALSE(CQorViewMgr::Instance()->GetFileErrorText(FCR_BAD_ADDRESS).IsEmpty());
 }
 
 // A message of another client has an id of any form: its transfer is known by a GUID made from it,
@@ -326,6 +391,7 @@ TEST_F(AttachDownload, ATargetIsReplacedOnlyWhenAgreedAndOnlyByTheCompleteFile)
         held.Put("file", body);
         held.HoldAfter("file", 1000);
         CFileQueryID query;
+        Received(Url(held, L"file"));
         ASSERT_TRUE(CQorViewMgr::Instance()->DownloadAttach(Origin(held).c_str(), Url(held, L"file").c_str(), 1, events.hwnd,
                                                             kMsgId, target.c_str(), &query));
         ASSERT_TRUE(PumpUntil([&] { return held.Holding(); }));

@@ -375,6 +375,7 @@ protected:
         return path;
     }
 
+    testsupport::LocalServerNetwork network;
     std::wstring dir;
 };
 

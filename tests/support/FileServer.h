@@ -4,11 +4,27 @@
 // /file/<key>" keeps the body it is sent under that key (201). A file can be held after some of
 // its bytes until the test releases it (a transfer caught in the middle), cut off after some bytes
 // with the connection closed (a dropped transfer), or answered with a redirect.
+#include "platform/FileClient/FileClientTransfer.h"
 #include "tests/support/LoopbackServer.h"
 #include <condition_variable>
 #include <map>
 
 namespace testsupport {
+
+// The file-transfer client's network while a test's files come from a server on this computer:
+// no proxy, and the account's own server on this computer, at 127.0.0.1 where the FileServers
+// are (so plain HTTP to them is allowed, as it is in that set-up alone); no own server again
+// afterwards.
+class LocalServerNetwork {
+public:
+    explicit LocalServerNetwork(const wchar_t* ownServer = L"127.0.0.1")
+    {
+        FileClient_SetNetwork(0, 0, nullptr, 0, nullptr, nullptr, ownServer);
+    }
+    ~LocalServerNetwork() { FileClient_SetNetwork(0, 0, nullptr, 0, nullptr, nullptr, nullptr); }
+    LocalServerNetwork(const LocalServerNetwork&) = delete;
+    LocalServerNetwork& operator=(const LocalServerNetwork&) = delete;
+};
 
 class FileServer {
 public:

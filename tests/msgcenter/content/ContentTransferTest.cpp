@@ -131,6 +131,7 @@ protected:
     ReadingDb db;
     ReadingHost host;
     TransferContentDlg pane;
+    testsupport::LocalServerNetwork network;
     testsupport::FileServer server;
     std::string body;
 };
@@ -260,6 +261,7 @@ TEST_F(ContentTransferTest, AnotherTransfersEndOrFailureLeavesThisOneRunning)
                 before = dlg->GetPercentText();
                 qorview_test::ClearCalls();
                 const CString origin = CString(L"http://") + other.Host().c_str();
+                db.AddAttach(kOtherId, L"other.bin", L"", 0, origin + L"/file/other");
                 CQorViewMgr::Instance()->DownloadAttach(origin, origin + L"/file/other", 1, pane.GetSafeHwnd(), kOtherId,
                                                         otherTarget, &otherQuery);
                 testsupport::PumpUntil([] { return qorview_test::CountCalls(L"QorMessageBox") == 1; });

@@ -426,6 +426,7 @@ protected:
         }, 20000);
     }
 
+    testsupport::LocalServerNetwork network;
     testsupport::FileServer server;
     std::wstring dir;
     int savesShown = 0;

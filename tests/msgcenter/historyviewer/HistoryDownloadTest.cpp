@@ -101,6 +101,7 @@ protected:
         return script.Done();
     }
 
+    LocalServerNetwork network;
     FileServer server;
     HistoryDb db;
     ViewerWindow win;
