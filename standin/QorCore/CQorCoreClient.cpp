@@ -245,7 +245,7 @@ CQorCoreClient::SendResult CQorCoreClient::Send(IQorMsg* pMsg)
     m_contacts.OnSent(pMsg, id);
     // All of it is taken, or none: a message half sent would reach some receivers while the
     // sender's history has it as not sent.
-    if (session->SendMessage(stanzas, id))
+    if (session->SendUsersMessage(stanzas, id))
         return SEND_DONE;
     return session->IsOnline() ? SEND_BACKLOG : SEND_REFUSED;
 }
@@ -370,6 +370,11 @@ void CQorCoreClient::OnBound(unsigned nGeneration, bool bResumed)
         if (nGeneration != m_nGeneration)
             return;
         m_bResumed = bResumed;
+        // What the server kept for the account (its offline storage, what it sends again after a
+        // resumption) comes first on a new connection, until the answer to the request sent once
+        // signed in: only then is a delay stamp the server's own.
+        m_bServerDeliveries = true;
+        m_strDeliveriesEnd.clear();
         if (bResumed)
             return; // the roster, who is online and the presence given stay as they were
         m_strSessionPresence = m_strStartPresence;
@@ -394,6 +399,17 @@ void CQorCoreClient::OnOnline(unsigned nGeneration, bool bRepair)
     // already online. A resumed session had them long ago.
     if (!resumed)
         SendOnSession(m_contacts.BurstEndRequest());
+    // The answer to this comes after what the server kept for the account.
+    std::string request;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_strDeliveriesEnd = "kept-" + std::to_string(++m_nMessageId);
+        request = CXmppStanzaMap::PingRequest(m_strDeliveriesEnd, m_account.domain);
+    }
+    if (!SendOnSession(request)) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bServerDeliveries = false;
+    }
     // The user may have changed the status while the session was being made.
     SendStatusIfChanged();
 }
@@ -411,11 +427,18 @@ void CQorCoreClient::OnFailed(unsigned nGeneration, bool bRepair, bool bRetry, i
 void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
 {
     std::string domain;
+    bool serverDelivery;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (nGeneration != m_nGeneration)
             return;
         domain = m_account.domain;
+        serverDelivery = m_bServerDeliveries;
+        if (serverDelivery && !m_strDeliveriesEnd.empty() && stanza.Is("iq", "jabber:client") &&
+            stanza.Attr("id") == m_strDeliveriesEnd && CXmppStanzaMap::IsFromServer(stanza, domain)) {
+            m_bServerDeliveries = false; // everything kept has come: what follows is live
+            return;
+        }
     }
     // The answer to a request of a message with files is that message's alone.
     if (m_pRouter->OnStanza(stanza))
@@ -423,7 +446,7 @@ void CQorCoreClient::OnStanza(unsigned nGeneration, const CXmlElement& stanza)
     HubTarget target;
     if (m_contacts.OnStanza(stanza, target))
         return;
-    if (!CXmppStanzaMap::MapInbound(stanza, domain, m_contacts, target))
+    if (!CXmppStanzaMap::MapInbound(stanza, domain, m_contacts, target, serverDelivery))
         return;
     // Delivered to the program: the receipt the sender asked for.
     const std::string receipt = m_contacts.ReceiptFor(stanza);

@@ -130,6 +130,10 @@ private:
     std::string m_strSessionPresence; // the presence the current session has given the server
     std::string m_strStartPresence;   // the presence a session bound afresh gives it
     bool m_bResumed = false;          // the current session resumed the one before
+    // The connection is still handing over what the server kept for the account (until the
+    // answer to m_strDeliveriesEnd): a delay stamp of the server's counts only then.
+    bool m_bServerDeliveries = false;
+    std::string m_strDeliveriesEnd;
     // Stream management of the account signed in, handed from each connection to the next.
     std::shared_ptr<CXmppStreamManagement> m_pManagement = std::make_shared<CXmppStreamManagement>();
     // Disconnect kept it for the countdown's sign-in of the same account.

@@ -11,7 +11,6 @@ namespace {
 const char kClientNs[] = "jabber:client";
 const char kDelayNs[] = "urn:xmpp:delay";
 const char kHintsNs[] = "urn:xmpp:hints";
-const char kPingNs[] = "urn:xmpp:ping";
 // The key of a message to be marked: the prefix, the sender's bare address, "/" and the id (a
 // bare address holds no "/").
 const char kMarkerKeyPrefix[] = "mark:";
@@ -93,10 +92,7 @@ std::string CXmppContactEvents::BurstEndRequest()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_strBurstId = NextId("burst");
-    CXmlElement ping("iq", kClientNs);
-    ping.SetAttr("type", "get").SetAttr("id", m_strBurstId).SetAttr("to", m_strDomain);
-    ping.AddChild("ping", kPingNs);
-    return ping.ToXml(kClientNs);
+    return CXmppStanzaMap::PingRequest(m_strBurstId, m_strDomain);
 }
 
 void CXmppContactEvents::SetInvisible(bool bInvisible)

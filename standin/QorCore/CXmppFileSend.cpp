@@ -162,7 +162,7 @@ CXmppFileSend::Outcome CXmppFileSend::Send(const Job& job, IQorMsg* pMsg)
     }
     // All of it is taken, or none: once taken it is the account's to deliver, whatever becomes
     // of this connection.
-    if (!job.session->SendMessage(stanzas, job.id))
+    if (!job.session->SendUsersMessage(stanzas, job.id))
         return Failed(job.session->IsOnline() ? kQorFileBacklogFull : kQorFileNotSent, locals.front().name);
     Outcome outcome;
     outcome.result = kQorFilesSent;

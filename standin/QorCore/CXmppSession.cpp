@@ -183,7 +183,7 @@ bool CXmppSession::Send(const std::string& xml)
     return m_pWriter->Post(out.xml, out.tag);
 }
 
-bool CXmppSession::SendMessage(const std::vector<std::string>& copies, const std::string& strId)
+bool CXmppSession::SendUsersMessage(const std::vector<std::string>& copies, const std::string& strId)
 {
     std::lock_guard<std::mutex> lock(m_postLock);
     if (!m_bOnline || m_bStop || !m_pWriter)

@@ -162,7 +162,7 @@ public:
     // (it goes out, and stream management delivers it after a lost connection), false when the
     // session is not signed in or the account holds as many unacknowledged messages as it may;
     // then nothing of it goes.
-    bool SendMessage(const std::vector<std::string>& copies, const std::string& strId);
+    bool SendUsersMessage(const std::vector<std::string>& copies, const std::string& strId);
     bool IsOnline() const { return m_bOnline; }
 
     // Waits up to nWaitMs for the sessions of the process that are closing their streams; true

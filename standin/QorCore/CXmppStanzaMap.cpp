@@ -148,7 +148,7 @@ std::vector<std::wstring> RemoteFiles(const CXmlElement& st, const CXmlElement& 
 }
 
 IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::string& strOwnDomain,
-                     const CXmppStanzaMap::IContactNames& names)
+                     const CXmppStanzaMap::IContactNames& names, bool bServerDelivery)
 {
     static const CXmlElement kNone;
     const CXmlElement& x = ext ? *ext : kNone;
@@ -167,7 +167,7 @@ IQorMsg* MakeMessage(const CXmlElement& st, const CXmlElement* ext, const std::s
     pMsg->put_Subject(Bstr(body));
 
     std::wstring time = server ? CXmppStanzaMap::Wide(x.Attr("time")) : std::wstring();
-    if (time.empty())
+    if (time.empty() && (bServerDelivery || server))
         time = CXmppStanzaMap::ServerStamp(st, strOwnDomain);
     pMsg->put_SendTime(Bstr(time.empty() ? CXmppStanzaMap::NowSendTime() : time));
     pMsg->put_MsgID(Bstr(x.HasAttr("id") ? x.Attr("id") : st.Attr("id")));
@@ -290,8 +290,16 @@ std::wstring CXmppStanzaMap::NowSendTime()
     return TimeText(st);
 }
 
+std::string CXmppStanzaMap::PingRequest(const std::string& strId, const std::string& strDomain)
+{
+    CXmlElement ping("iq", kClientNs);
+    ping.SetAttr("type", "get").SetAttr("id", strId).SetAttr("to", strDomain);
+    ping.AddChild("ping", "urn:xmpp:ping");
+    return ping.ToXml(kClientNs);
+}
+
 bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain,
-                                const IContactNames& names, ITarget& target)
+                                const IContactNames& names, ITarget& target, bool bServerDelivery)
 {
     if (stanza.Ns() != kClientNs || stanza.Name() != "message" || stanza.Attr("type") == "error")
         return false;
@@ -316,7 +324,7 @@ bool CXmppStanzaMap::MapInbound(const CXmlElement& stanza, const std::string& st
     const CXmlElement* ext = stanza.Child("msg", kNs);
     if (!ext && !stanza.Child("body", kClientNs) && !stanza.Child("x", kOobNs))
         return false; // chat states, receipts and other messages without text or files
-    IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain, names);
+    IQorMsg* pMsg = MakeMessage(stanza, ext, strOwnDomain, names, bServerDelivery);
     long type = 0;
     pMsg->get_MsgType(&type);
     if (type == kQorMsgTypeBulletin && !IsFromServer(stanza, strOwnDomain)) {

@@ -52,9 +52,15 @@ public:
     // user's roster gives its address (names), else the address itself (the account), and its
     // send time is the server's stamp (ServerStamp), else the moment it came. What a message
     // tells of its own sender (our element's "sender-name" and "time", a delay of its own) counts
-    // only when the server itself sent it (its bulletins, what it relays as itself).
+    // only when the server itself sent it (its bulletins, what it relays as itself). A delay
+    // stamp counts only on what the server kept for the account and hands over as a connection
+    // begins (bServerDelivery): a contact may write a delay naming the server into a live
+    // message, which the server passes on as it is.
     static bool MapInbound(const CXmlElement& stanza, const std::string& strOwnDomain, const IContactNames& names,
-                           ITarget& target);
+                           ITarget& target, bool bServerDelivery = true);
+    // A ping of the server (XEP-0199) under this id: its answer comes after everything the server
+    // sent before it.
+    static std::string PingRequest(const std::string& strId, const std::string& strDomain);
     // Whether the server itself sent the stanza: it has no sender, or the bare domain of the
     // account (compared without case, as domains are).
     static bool IsFromServer(const CXmlElement& stanza, const std::string& strOwnDomain);

@@ -188,29 +188,78 @@ bool StoredSender(CYqConnect* pConnect, const wchar_t* pszSelect, const CString&
     return found;
 }
 
-// Whether a message (bTalk: a group entry) of that id is stored from that sender with that
-// body (as StoreMsgRows and StoreTalkEntry write it); *pbUsed whether the id is taken at all,
-// in either table: a person's message and a talk's entry share the unread marks, which name
-// them by id alone.
-bool IsStored(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender,
-              const std::string& body, bool* pbUsed)
+// The date a message is stored with: its delivery stamp, in local time.
+CString DateOf(IQorMsg* pMsg)
+{
+    return CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
+}
+
+// How far apart the delivery stamps of one message told again may lie: the server's stamp of its
+// first delivery (XEP-0203, which its delivery again carries) against the moment this client
+// first took it, two clocks and the way between them. Two messages that only share an id and a
+// text (a client that numbers its ids from 1 in every session, "ok" on two days) lie further apart.
+const long long kRepeatWindowSeconds = 10 * 60;
+
+long long SecondsOf(const SYSTEMTIME& st)
+{
+    FILETIME ft = {};
+    if (!::SystemTimeToFileTime(&st, &ft))
+        return 0;
+    return static_cast<long long>((static_cast<unsigned long long>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) /
+                                  10000000ULL);
+}
+
+// Whether two stored dates are the delivery stamps of one message. A row of an earlier version
+// without a date is told apart by its sender and body alone.
+bool SameStamp(const CString& strStored, const CString& strDate)
+{
+    SYSTEMTIME a = {}, b = {};
+    if (!CTimeText::Parse(strStored, a) || !CTimeText::Parse(strDate, b))
+        return true;
+    const long long apart = SecondsOf(a) - SecondsOf(b);
+    return apart <= kRepeatWindowSeconds && apart >= -kRepeatWindowSeconds;
+}
+
+// The first part of the ids made for messages under a used id (OwnIdOf): "<id>.".
+CString OwnIdPrefix(const CString& strKey)
+{
+    return strKey.Left(CQorMsgStore::kMaxKey - 17) + L".";
+}
+
+// The id of the stored message (bTalk: a group entry) that is this one told again: stored under
+// its id or an id made from it (OwnIdOf), from the same sender, with the same body (as
+// StoreMsgRows and StoreTalkEntry write it) and a delivery stamp that matches (SameStamp);
+// empty when none is. *pbUsed whether the id itself is taken, in either table: a person's message
+// and a talk's entry share the unread marks, which name them by id alone. The keys are safe
+// (SafeKey), so they may stand between quotes; the ids made from one lie in one range of the
+// index ("<id>." up to "<id>/").
+CString SameStored(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender,
+                   const std::string& body, const CString& strDate, bool* pbUsed)
 {
     *pbUsed = false;
+    const CString prefix = OwnIdPrefix(strKey);
+    const CString after = prefix.Left(prefix.GetLength() - 1) + L"/";
+    const CString select =
+        bTalk ? L"SELECT Col_ID, Col_SenderName, Col_Data, Col_SendDate FROM qor_Talk_Msg WHERE Col_ID = '" + strKey +
+                    L"' OR (Col_ID >= '" + prefix + L"' AND Col_ID < '" + after + L"')"
+              : L"SELECT qor_Msg.Col_ID, qor_Msg.Col_Sender, qor_Msg_Content.Col_Content, qor_Msg.Col_SendDate FROM "
+                L"qor_Msg LEFT JOIN qor_Msg_Content ON qor_Msg_Content.Col_MSGID = qor_Msg.Col_ID WHERE qor_Msg.Col_ID = '" +
+                    strKey + L"' OR (qor_Msg.Col_ID >= '" + prefix + L"' AND qor_Msg.Col_ID < '" + after + L"')";
     CYqRecordset rs;
-    const CString select = bTalk ? L"SELECT Col_SenderName, Col_Data FROM qor_Talk_Msg WHERE Col_ID = '"
-                                 : L"SELECT qor_Msg.Col_Sender, qor_Msg_Content.Col_Content FROM qor_Msg LEFT JOIN "
-                                   L"qor_Msg_Content ON qor_Msg_Content.Col_MSGID = qor_Msg.Col_ID WHERE qor_Msg.Col_ID = '";
-    if (!rs.Open(select + strKey + L"'", pConnect))
-        return false;
-    bool same = false;
-    for (rs.MoveFirst(); !rs.IsEOF() && !same; rs.MoveNext()) {
-        *pbUsed = true;
-        CString sender;
-        rs.GetValue(0, sender);
+    if (!rs.Open(select, pConnect))
+        return CString();
+    CString same;
+    for (rs.MoveFirst(); !rs.IsEOF() && same.IsEmpty(); rs.MoveNext()) {
+        CString id, sender, date;
+        rs.GetValue(0, id);
+        rs.GetValue(1, sender);
+        rs.GetValue(3, date);
+        *pbUsed = *pbUsed || id == strKey;
         int size = 0;
-        const char* bytes = rs.GetChunkAsciiChar(1, size);
-        same = sender == strSender && static_cast<size_t>(size) == body.size() &&
-               (body.empty() || (bytes && std::memcmp(bytes, body.data(), body.size()) == 0));
+        const char* bytes = rs.GetChunkAsciiChar(2, size);
+        if (sender == strSender && static_cast<size_t>(size) == body.size() &&
+            (body.empty() || (bytes && std::memcmp(bytes, body.data(), body.size()) == 0)) && SameStamp(date, strDate))
+            same = id;
     }
     rs.Close();
     CString other;
@@ -221,12 +270,22 @@ bool IsStored(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CSt
     return same;
 }
 
-// The id of a message whose own id another message has already: its id with a mark of its
-// sender and its body, so that the same message told again finds itself there. Letters,
-// digits and "." only, within kMaxKey: its own safe form.
-CString OwnIdOf(const CString& strKey, const CString& strSender, const std::string& body)
+// Whether either table holds a row of that id.
+bool IsTaken(CYqConnect* pConnect, const CString& strId)
 {
-    // FNV-1a over the sender's UTF-16 units, a separator and the body's bytes.
+    CString other;
+    return StoredSender(pConnect, L"SELECT Col_ID FROM qor_Msg WHERE Col_ID", strId, other) ||
+           StoredSender(pConnect, L"SELECT Col_ID FROM qor_Talk_Msg WHERE Col_ID", strId, other);
+}
+
+// The id of a message whose own id another message has already: its id with a mark of its
+// sender, its body and its delivery stamp. Letters, digits and "." only, within kMaxKey: its own
+// safe form. (Ids made by earlier versions marked the sender and the body alone; SameStored finds
+// them all the same.)
+CString OwnIdOf(const CString& strKey, const CString& strSender, const std::string& body, const CString& strDate)
+{
+    // FNV-1a over the sender's UTF-16 units, a separator, the body's bytes, a separator and the
+    // date's units.
     unsigned long long h = 1469598103934665603ULL;
     auto mix = [&h](unsigned value) {
         h ^= value;
@@ -237,28 +296,31 @@ CString OwnIdOf(const CString& strKey, const CString& strSender, const std::stri
     mix(0x10000);
     for (unsigned char c : body)
         mix(c);
+    mix(0x10000);
+    for (int i = 0; i < strDate.GetLength(); ++i)
+        mix(strDate[i]);
     CString id;
-    id.Format(L"%s.%016llX", strKey.Left(CQorMsgStore::kMaxKey - 17).GetString(), h);
+    id.Format(L"%s%016llX", OwnIdPrefix(strKey).GetString(), h);
     return id;
 }
 
 // The id a message is stored under: its own when no other message has it. Ids are unique only
 // within one sender's session (many clients count them from 1 again at each sign-in), so a
-// used id is the same message only when sender and body match too (the server delivering it
-// again): *pbKnown then. Any other message under a used id gets one of its own (OwnIdOf, a
-// new GUID when even that is taken by another).
+// used id is the same message only when sender, body and delivery stamp match too (the server
+// delivering it again): *pbKnown then, and the id it is stored under. Any other message under a
+// used id gets one of its own (OwnIdOf, a new GUID when even that is taken).
 CString StoredId(CYqConnect* pConnect, bool bTalk, const CString& strKey, const CString& strSender,
-                 const std::string& body, bool* pbKnown)
+                 const std::string& body, const CString& strDate, bool* pbKnown)
 {
     bool used = false;
-    *pbKnown = IsStored(pConnect, bTalk, strKey, strSender, body, &used);
-    if (*pbKnown || !used)
+    const CString same = SameStored(pConnect, bTalk, strKey, strSender, body, strDate, &used);
+    *pbKnown = !same.IsEmpty();
+    if (*pbKnown)
+        return same;
+    if (!used)
         return strKey;
-    const CString own = OwnIdOf(strKey, strSender, body);
-    *pbKnown = IsStored(pConnect, bTalk, own, strSender, body, &used);
-    if (*pbKnown || !used)
-        return own;
-    return CQorMsgStore::SafeKey(CString());
+    const CString own = OwnIdOf(strKey, strSender, body, strDate);
+    return IsTaken(pConnect, own) ? CQorMsgStore::SafeKey(CString()) : own;
 }
 
 void LogFailure(const CString& strId, CYqConnect* pConnect)
@@ -340,7 +402,7 @@ CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CStri
     QorTalkMsgRecord entry;
     entry.data = KtfOf(pMsg, strText);
     bool known = false;
-    const CString id = StoredId(pConnect, true, strKey, strSenderName, entry.data, &known);
+    const CString id = StoredId(pConnect, true, strKey, strSenderName, entry.data, DateOf(pMsg), &known);
     if (pStoredId)
         *pStoredId = id;
     if (known)
@@ -349,7 +411,7 @@ CQorMsgStore::Result StoreTalkEntry(CQorMsgDBMgr& db, IQorMsg* pMsg, const CStri
     const std::vector<FileOf> files = FilesOf(pMsg);
     entry.id = id;
     entry.senderName = strSenderName;
-    entry.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
+    entry.sendDate = DateOf(pMsg);
     return InOneTransaction(db, id, [&] {
         const CString talk = StoredTalkId(pConnect, strTalk);
         CString existing;
@@ -377,7 +439,7 @@ CQorMsgStore::Result StoreMsgRows(CQorMsgDBMgr& db, IQorMsg* pMsg, QorMsgRecord&
 {
     const bool received = m.msgFolder == QorDbValues::kFolderReceived;
     m.subject = SubjectOf(pMsg, strText);
-    m.sendDate = CQorMsgStore::StoredDate(CQorMsgStore::Text(pMsg, &IQorMsg::get_SendTime));
+    m.sendDate = DateOf(pMsg);
     m.msgFlag = static_cast<int>(Number(pMsg, &IQorMsg::get_MsgFlags));
     const std::vector<FileOf> files = FilesOf(pMsg);
     m.attachCount = static_cast<int>(files.size());
@@ -448,9 +510,10 @@ CString CQorMsgStore::ReceivedId(CQorMsgDBMgr* pDb, IQorMsg* pMsg)
         CString senderName = Text(pMsg, &IQorMsg::get_SenderName);
         if (senderName.IsEmpty())
             senderName = Text(pMsg, &IQorMsg::get_Sender);
-        return StoredId(pDb->GetConnect(), true, key, senderName, KtfOf(pMsg, text), &known);
+        return StoredId(pDb->GetConnect(), true, key, senderName, KtfOf(pMsg, text), DateOf(pMsg), &known);
     }
-    return StoredId(pDb->GetConnect(), false, key, Text(pMsg, &IQorMsg::get_Sender), BodyOf(pMsg, text).bytes, &known);
+    return StoredId(pDb->GetConnect(), false, key, Text(pMsg, &IQorMsg::get_Sender), BodyOf(pMsg, text).bytes,
+                    DateOf(pMsg), &known);
 }
 
 CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg, const CString& strOwnLogin,
@@ -490,7 +553,7 @@ CQorMsgStore::Result CQorMsgStore::StoreReceived(CQorMsgDBMgr& db, IQorMsg* pMsg
 
     bool known = false;
     QorMsgRecord m;
-    m.id = StoredId(db.GetConnect(), false, key, sender, BodyOf(pMsg, text).bytes, &known);
+    m.id = StoredId(db.GetConnect(), false, key, sender, BodyOf(pMsg, text).bytes, DateOf(pMsg), &known);
     if (pItem)
         pItem->strMsgID = m.id; // the main window names the message as the database does
     if (known)
@@ -523,7 +586,7 @@ CQorMsgStore::Result CQorMsgStore::StoreSent(CQorMsgDBMgr& db, IQorMsg* pMsg, co
 
     bool known = false;
     QorMsgRecord m;
-    m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, BodyOf(pMsg, text).bytes, &known);
+    m.id = StoredId(db.GetConnect(), false, key, strOwnLogin, BodyOf(pMsg, text).bytes, DateOf(pMsg), &known);
     if (pStoredId)
         *pStoredId = m.id;
     if (known)

@@ -157,13 +157,13 @@ TEST_F(XmppInFlight, TheAccountKeepsAsManyUnacknowledgedMessagesAsItMayAndEachAr
     ASSERT_TRUE(Server().Ok("relay-hold to-server"));
     for (int i = 0; i < CXmppStreamManagement::kMaxMessages; ++i) {
         const std::string id = "b" + std::to_string(i);
-        ASSERT_TRUE(first.session->SendMessage(
+        ASSERT_TRUE(first.session->SendUsersMessage(
             {"<message to='bob@localhost' type='chat' id='" + id + "'><body>held " + std::to_string(i) + "</body></message>"},
             id))
             << i;
     }
     // One more is not taken at all.
-    EXPECT_FALSE(first.session->SendMessage({"<message to='bob@localhost' type='chat' id='over'><body>over</body></message>"},
+    EXPECT_FALSE(first.session->SendUsersMessage({"<message to='bob@localhost' type='chat' id='over'><body>over</body></message>"},
                                             "over"));
     ASSERT_EQ(Server().Command("relay-held 30").rfind("ok ", 0), 0u);
     ASSERT_EQ(Server().Command("relay-cut"), "ok 1");
@@ -175,8 +175,12 @@ TEST_F(XmppInFlight, TheAccountKeepsAsManyUnacknowledgedMessagesAsItMayAndEachAr
     EXPECT_EQ(Server().Command("wait-messages alice@localhost " + std::to_string(CXmppStreamManagement::kMaxMessages) +
                                " 60"),
               "ok " + std::to_string(CXmppStreamManagement::kMaxMessages));
-    // None came twice, nor the one that was not taken.
-    ASSERT_TRUE(second.session->SendMessage({"<message to='bob@localhost' type='chat' id='after'><body>after</body></message>"},
+    // The server acknowledges them all: there is room again. None came twice, nor the one that
+    // was not taken.
+    for (int round = 0; round < 600 && !management->HeldMessages().empty(); ++round)
+        ::Sleep(50);
+    ASSERT_TRUE(management->HeldMessages().empty());
+    ASSERT_TRUE(second.session->SendUsersMessage({"<message to='bob@localhost' type='chat' id='after'><body>after</body></message>"},
                                             "after"));
     EXPECT_EQ(Server().Command("wait-message alice@localhost 30"), "ok after");
 }

@@ -25,6 +25,7 @@
 #include "tests/standin/CoreMsgBuilder.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,19 @@ protected:
     CQorMsgStore::Result Receive(IQorMsg* pMsg, CQorMsgItem* pItem = nullptr)
     {
         return CQorMsgStore::StoreReceived(m_db, pMsg, L"alice", L"Alice", pItem);
+    }
+    // Receives a message (of this talk, when one is given) as the inbox does, naming it first,
+    // and checks that it is kept as expected and under that name; item gets what the main window
+    // is told.
+    void ReceiveNamed(Msg& m, const wchar_t* talk, CQorMsgStore::Result expected, CQorMsgItem& item)
+    {
+        if (talk) {
+            m.Set(&IQorMsg::put_TalkID, talk);
+            m->put_MsgType(11);
+        }
+        const CString before = CQorMsgStore::ReceivedId(&m_db, m);
+        ASSERT_EQ(expected, Receive(m, &item));
+        EXPECT_EQ(before, item.strMsgID) << "the inbox names it as the store keeps it";
     }
 
     std::wstring m_dir;
@@ -489,14 +503,8 @@ TEST_F(QorViewMsgStore, AUsedIdIsTheSameMessageOnlyWithTheSameSenderAndBody)
         SCOPED_TRACE(testing::Message() << CStringA(c.sender).GetString() << " " << CStringA(c.text).GetString()
                                         << (c.talk ? " in the talk" : ""));
         Msg m = Chat(c.id, c.sender, c.text);
-        if (c.talk) {
-            m.Set(&IQorMsg::put_TalkID, c.talk);
-            m->put_MsgType(11);
-        }
-        const CString before = CQorMsgStore::ReceivedId(&m_db, m);
         CQorMsgItem item;
-        ASSERT_EQ(c.result, Receive(m, &item));
-        EXPECT_EQ(before, item.strMsgID) << "the inbox names it as the store keeps it";
+        ASSERT_NO_FATAL_FAILURE(ReceiveNamed(m, c.talk, c.result, item));
         EXPECT_EQ(c.ownId, item.strMsgID != c.id) << CStringA(item.strMsgID).GetString();
         EXPECT_EQ(item.strMsgID, CQorMsgStore::SafeKey(item.strMsgID)) << "an id of its own is safe too";
         if (c.result == CQorMsgStore::kStored)
@@ -508,6 +516,47 @@ TEST_F(QorViewMsgStore, AUsedIdIsTheSameMessageOnlyWithTheSameSenderAndBody)
     EXPECT_EQ(stored, Count(L"SELECT count(*) FROM qor_Msg") + Count(L"SELECT count(*) FROM qor_Talk_Msg"));
     EXPECT_EQ(stored, Count(L"SELECT count(*) FROM qor_Msg_UnRead"));
     EXPECT_EQ(1, Count(L"SELECT count(*) FROM qor_Msg_Content WHERE Col_Content_Text = 'see you'"));
+}
+
+// A used id with the same sender and body is the same message only when its delivery stamp
+// matches too: the server's delivery again carries the stamp of the first (a little apart from
+// the moment this client first took it), while a client that numbers its ids from 1 in every
+// session sends its "ok" under the same id on other days. Each is found again under the id it
+// was kept under.
+TEST_F(QorViewMsgStore, AUsedIdIsTheSameMessageOnlyWhenItsDeliveryStampMatchesToo)
+{
+    const struct {
+        const wchar_t* sendTime; // UTC, as the core hands it over
+        const wchar_t* talk;
+        CQorMsgStore::Result result;
+        const wchar_t* sameAs; // the case whose id it is found under (kKnown), else null
+    } cases[] = {
+        {L"2026-03-04 10:00:00", nullptr, CQorMsgStore::kStored, nullptr},   // 0: the first "ok"
+        {L"2026-03-04 10:00:40", nullptr, CQorMsgStore::kKnown, L"0"},       // the server again
+        {L"2026-03-05 09:00:00", nullptr, CQorMsgStore::kStored, nullptr},   // 2: the next day's
+        {L"2026-03-05 08:59:30", nullptr, CQorMsgStore::kKnown, L"2"},       // ... again
+        {L"2026-03-06 12:00:00", nullptr, CQorMsgStore::kStored, nullptr},   // 4: a third day's
+        {L"2026-03-06 12:01:00", nullptr, CQorMsgStore::kKnown, L"4"},
+        {L"2026-03-04 09:59:59", nullptr, CQorMsgStore::kKnown, L"0"},
+        {L"2026-03-04 10:00:00", L"lunch_7", CQorMsgStore::kStored, nullptr}, // 7: a talk's entry
+        {L"2026-03-07 10:00:00", L"lunch_7", CQorMsgStore::kStored, nullptr}, // 8
+        {L"2026-03-07 10:05:00", L"lunch_7", CQorMsgStore::kKnown, L"8"},
+    };
+    std::vector<CString> ids;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << ids.size() << " " << CStringA(c.sendTime).GetString());
+        Msg m = Chat(L"3", L"bob", L"ok");
+        m.Set(&IQorMsg::put_SendTime, c.sendTime);
+        CQorMsgItem item;
+        ASSERT_NO_FATAL_FAILURE(ReceiveNamed(m, c.talk, c.result, item));
+        if (c.sameAs)
+            EXPECT_EQ(ids[_wtoi(c.sameAs)], item.strMsgID);
+        else
+            EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), item.strMsgID)) << "an id of its own";
+        ids.push_back(item.strMsgID);
+    }
+    EXPECT_EQ(3, Count(L"SELECT count(*) FROM qor_Msg"));
+    EXPECT_EQ(2, Count(L"SELECT count(*) FROM qor_Talk_Msg"));
 }
 
 // The inbox: a message is written after the event that brought it, the owner window hears of

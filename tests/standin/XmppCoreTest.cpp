@@ -208,6 +208,7 @@ TEST(XmppStanzaMap, TheRosterNamesTheSenderAndTheServerDatesTheMessage)
         std::string extra;
         const wchar_t* name;
         std::string time; // empty: the moment it came
+        bool live;        // it came after what the server kept for the account had come
     } kCases[] = {
         // A stranger's claim of a contact's name and of a time, and a contact's of another's.
         {"mallory@localhost/x", claim, L"mallory", ""},
@@ -230,6 +231,10 @@ TEST(XmppStanzaMap, TheRosterNamesTheSenderAndTheServerDatesTheMessage)
         {nullptr, claim, L"Bob", "2020-01-02 09:00:00"},
         {"localhost", "", L"localhost", ""},
         {"localhost", delay("localhost"), L"localhost", stamped},
+        // A live message: a delay naming the server is the sender's own writing.
+        {"bob@localhost/peer", delay("localhost"), L"Bob", "", true},
+        {"mallory@localhost/x", delay("alice@localhost"), L"mallory", "", true},
+        {"localhost", delay("localhost"), L"localhost", stamped, true},
     };
     for (const auto& c : kCases) {
         const std::string from = c.from ? std::string(" from='") + c.from + "'" : std::string();
@@ -239,7 +244,7 @@ TEST(XmppStanzaMap, TheRosterNamesTheSenderAndTheServerDatesTheMessage)
         ASSERT_TRUE(st);
         const std::wstring before = CXmppStanzaMap::NowSendTime();
         EventRecorder rec;
-        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", roster, rec));
+        ASSERT_TRUE(CXmppStanzaMap::MapInbound(*st, "localhost", roster, rec, !c.live));
         const std::wstring after = CXmppStanzaMap::NowSendTime();
         ASSERT_EQ(rec.msgs.size(), 2u);
         for (const auto& m : rec.msgs) {

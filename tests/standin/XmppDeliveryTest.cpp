@@ -161,7 +161,7 @@ TEST(XmppDeliverySignOut, TheStreamIsClosedAndTheServersClosingTagAwaitedWithout
         auto session = std::make_shared<CXmppSession>(LoopbackAccount(server.Port()), rec, management);
         ASSERT_TRUE(session->Start());
         ASSERT_TRUE(rec.WaitFor("online"));
-        ASSERT_TRUE(session->SendMessage({"<message to='bob@localhost' id='m1'><body>last</body></message>"}, "m1"));
+        ASSERT_TRUE(session->SendUsersMessage({"<message to='bob@localhost' id='m1'><body>last</body></message>"}, "m1"));
         HANDLE closed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         std::vector<std::string> undelivered;
         session->Stop([&] {
