@@ -88,10 +88,14 @@ void CHistoryRenderer::AppendFile(bool bPeer, const CString& strMsgId, const CKT
         if (kind == kLinkShowInFolder)
             item->SetValue(kKeyPath, FolderOf(path));
     };
+    // Text typed after a link takes its format: each link ends where it is set, so that the rich
+    // edit tells a click on it with its own range (it reports a run of linked characters whole),
+    // and the separator and what follows are no link.
     long a = CaretToEnd();
     m_view.AppendRTF(file.name + L" ", false, CString());
     long b = CaretToEnd();
     m_view.SetLink(a, b, true);
+    m_view.SetLink(b, b, false);
     CaretToEnd();
     mark(m_links.AddItem(a, b, file.name), kLinkOpenFile);
 
@@ -101,6 +105,7 @@ void CHistoryRenderer::AppendFile(bool bPeer, const CString& strMsgId, const CKT
     m_view.AppendRTF(folderText, false, CString());
     long d = CaretToEnd();
     m_view.SetLink(c, d, true);
+    m_view.SetLink(d, d, false);
     CaretToEnd();
     mark(m_links.AddItem(c, d, folderText), kLinkShowInFolder);
 }

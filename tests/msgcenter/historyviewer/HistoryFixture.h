@@ -318,6 +318,19 @@ public:
         ASSERT_NE(item, nullptr);
         ClickLink(item->start, item->end);
     }
+    // A left click with the mouse in the middle of a link's text: the rich edit itself tells
+    // the viewer which link it was.
+    void ClickOnLink(const CLinkDataMgr::CLinkItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const HWND edit = viewer.GetView().GetSafeHwnd();
+        POINTL at = {};
+        ::SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), (item->start + item->end) / 2);
+        const LPARAM point = MAKELPARAM(at.x + 1, at.y + 2);
+        ::SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageW(edit, WM_LBUTTONUP, 0, point);
+        testsupport::PumpMessages();
+    }
 
     testsupport::ResourceModuleScope resources;
     CWnd frame;

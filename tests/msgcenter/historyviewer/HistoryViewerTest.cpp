@@ -372,10 +372,11 @@ TEST_F(HistoryViewer, EachLinkKindDoesItsOwnThing)
     qorview_test::SetAppPathName(helper);
     OpenPeer();
 
-    // A file on disk opens at once: no download, no dialog.
-    win.ClickLink(win.Link(1, L"have.txt"));
+    // A file on disk opens at once: no download, no dialog. The mouse on the link is enough: the
+    // rich edit tells the link clicked by its own range.
+    win.ClickOnLink(win.Link(1, L"have.txt"));
     // Its folder link opens Explorer with the file selected, the separators single.
-    win.ClickLink(win.Link(2, L"have.txt"));
+    win.ClickOnLink(win.Link(2, L"have.txt"));
     win.ClickLink(win.Link(31, L"[do-it]"));
     // An address found in the text goes to the shell, not to the attachment.
     CString text = win.Text();
