@@ -14,6 +14,7 @@
 #include "msgcenter/historyviewer/CQorMsgGroupDisDlg.h"
 #include "tests/e2e/MessageCentreRoad.h"
 #include "tests/e2e/XmppRoad.h"
+#include <algorithm>
 
 namespace {
 
@@ -116,8 +117,11 @@ TEST_F(XmppSenderNames, AStrangerAndAContactClaimingAnothersNameShowAsWhoTheyAre
     EXPECT_EQ(L"bob", std::wstring(fromBob->strSender));
     EXPECT_EQ(L"Bob", std::wstring(fromBob->strSenderName)) << "the name alice's roster gives him";
     EXPECT_GE(std::wstring(fromBob->strSendTime), std::wstring(utcBefore));
-    // The two senders share the unread-message box, each under his own name.
-    EXPECT_EQ((std::vector<std::wstring>{L"Bob", L"stranger"}), BoxNames());
+    // The two senders share the unread-message box, each under his own name (in whatever order:
+    // a message kept for alice from an earlier sign-in may have given bob his line first).
+    std::vector<std::wstring> names = BoxNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"Bob", L"stranger"}), names);
 
     // The stored rows, which the centre's lists and the history viewer read.
     const struct {
