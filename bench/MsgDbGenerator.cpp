@@ -9,6 +9,7 @@
 const wchar_t kMsgDbCommonWord[] = L"meeting";
 const wchar_t kMsgDbRareWord[] = L"zephyrine";
 const wchar_t kMsgDbQuoteWord[] = L"O'Brien";
+const wchar_t kMsgDbLongTalkID[] = L"talk_long";
 
 namespace {
 
@@ -95,6 +96,13 @@ std::wstring XmlText(const std::wstring& text)
         }
     }
     return s;
+}
+
+// A KTF body of the text in the font Chinese clients send ("\x5B8B\x4F53", SimSun), as UTF-8.
+std::string KtfBody(const std::wstring& text)
+{
+    return ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" + XmlText(text) +
+                  L"</Text></KTF>");
 }
 
 std::wstring RtfText(const std::wstring& text)
@@ -251,8 +259,7 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
             const double form = r.Unit();
             if (form < 0.5) {
                 body.contentType = L"Text/Ktf";
-                body.bytes = ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" +
-                                    XmlText(text) + L"</Text></KTF>");
+                body.bytes = KtfBody(text);
             } else if (form < 0.75) {
                 body.contentType = L"Text/Rtf";
                 body.bytes = ToUtf8(RtfText(text));
@@ -299,8 +306,7 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
                 entry.talkID = talkID;
                 entry.senderName = MsgDbGenName(people.Sample(r));
                 entry.sendDate = DateOfMinute(minute + e * 7);
-                entry.data = ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" +
-                                    XmlText(MakeText(r, 20 + r.Below(200), r.Chance(0.5))) + L"</Text></KTF>");
+                entry.data = KtfBody(MakeText(r, 20 + r.Below(200), r.Chance(0.5)));
                 ok = db.AddTalkMsg(entry);
                 ++result.talkEntries;
                 if (ok && r.Chance(0.1)) {
@@ -311,6 +317,24 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
             }
             if (ok)
                 ok = db.AddTalkLog(talkID, DateOfMinute(minute), L"created");
+        }
+        ok = pConnect->CommitTrans() && ok;
+    }
+
+    // The long talk: entries a minute apart, as many Chinese as Latin, some of either mixed with
+    // the other's words.
+    if (ok && o.longTalkEntries > 0 && pConnect->BeginTrans()) {
+        const long long minute = r.Next() % static_cast<unsigned long long>(kFiveYearsOfMinutes);
+        ok = db.AddTalk(kMsgDbLongTalkID, 2, L"Long talk", DateOfMinute(minute), MsgDbGenName(0));
+        for (int e = 0; ok && e < o.longTalkEntries; ++e) {
+            QorTalkMsgRecord entry;
+            entry.id.Format(L"%s_e%05d", kMsgDbLongTalkID, e);
+            entry.talkID = kMsgDbLongTalkID;
+            entry.senderName = MsgDbGenName(people.Sample(r));
+            entry.sendDate = DateOfMinute(minute + e);
+            entry.data = KtfBody(MakeText(r, 20 + r.Below(200), r.Chance(0.5)));
+            ok = db.AddTalkMsg(entry);
+            ++result.talkEntries;
         }
         ok = pConnect->CommitTrans() && ok;
     }

@@ -6,6 +6,7 @@
 // message in the larger selection stands beside its cost in the smaller.
 #include "bench/Bench.h"
 #include "bench/BenchMsgDb.h"
+#include "bench/BenchPaneScope.h"
 #include "bench/MsgDbGenerator.h"
 #include "framework/CWnd.h"
 #include "framework/ModuleState.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,26 +112,12 @@ KORVEL_BENCH(TitleList)
     const std::wstring db = BenchMsgDbCopy(options, table, L"titlelist");
     if (db.empty())
         return;
-    CQorMsgDBMgr mgr;
-    if (!mgr.OpenConnect(db.c_str()) || !mgr.InitDBTable()) {
-        table.Note("TitleList: cannot open the database");
+    std::unique_ptr<BenchPaneScope> scope(new BenchPaneScope(options, db));
+    if (!scope->Failure().empty()) {
+        table.Note("TitleList: " + scope->Failure());
         return;
     }
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&icc);
-    HINSTANCE hSavedRes = AfxGetResourceHandle();
-    HMODULE hRes = ::LoadLibraryW((options.outDir + L"\\QorResource.dll").c_str());
-    if (!hRes) {
-        table.Note("TitleList: QorResource.dll not found beside the program");
-        return;
-    }
-    AfxSetResourceHandle(hRes);
-    CQorViewMgr* pView = CQorViewMgr::Instance();
-    pView->m_pDBMgr = &mgr;
-    pView->m_pConnect = mgr.GetConnect();
-    pView->m_strAccount = L"me";
-    qorview_test::SetDefaultMessageBoxAnswer(IDOK);
-    CYqConnect* c = mgr.GetConnect();
+    CYqConnect* c = scope->Db().GetConnect();
     table.Section("Title list, " + std::to_string(options.messages) + " messages");
 
     BenchTitleHost host;
@@ -244,11 +232,7 @@ KORVEL_BENCH(TitleList)
 
     pane.DestroyWindow();
     host.DestroyWindow();
-    pView->m_pDBMgr = nullptr;
-    pView->m_pConnect = nullptr;
-    mgr.CloseConnect();
-    AfxSetResourceHandle(hSavedRes);
-    ::FreeLibrary(hRes);
+    scope.reset();
     ::DeleteFileW(db.c_str());
     ::DeleteFileW(pane.path);
 }
