@@ -1,4 +1,5 @@
 #include "msgcenter/grouptalk/CTalkRtf.h"
+#include "common/CRtfText.h"
 #include <cstdio>
 
 namespace {
@@ -19,30 +20,9 @@ int CTalkRtf::ColorIndex(COLORREF cr)
     return static_cast<int>(m_colors.size());
 }
 
-// Every character as the text had it: line ends as paragraphs (as the rich edit makes of them
-// when text is put in), the RTF's own characters escaped, the rest as "\u" words.
 void CTalkRtf::AppendText(const CString& strText)
 {
-    const int n = strText.GetLength();
-    for (int i = 0; i < n; ++i) {
-        const wchar_t ch = strText[i];
-        if (ch == L'\r' || ch == L'\n') {
-            if (ch == L'\r' && i + 1 < n && strText[i + 1] == L'\n')
-                ++i;
-            m_body += "\\par ";
-        } else if (ch == L'\t') {
-            m_body += "\\tab ";
-        } else if (ch == L'\\' || ch == L'{' || ch == L'}') {
-            m_body += '\\';
-            m_body += static_cast<char>(ch);
-        } else if (ch >= 0x20 && ch < 0x80) {
-            m_body += static_cast<char>(ch);
-        } else {
-            char word[16];
-            std::snprintf(word, sizeof(word), "\\u%d?", static_cast<int>(static_cast<short>(ch)));
-            m_body += word;
-        }
-    }
+    CRtfText::Append(strText.GetString(), static_cast<size_t>(strText.GetLength()), m_body);
 }
 
 void CTalkRtf::AddHeader(const CString& strSender, const CString& strDate)

@@ -397,13 +397,28 @@ LRESULT CASRichEdit::OnTextPutIn(WPARAM wParam, LPARAM lParam)
     const UINT message = msg ? msg->message : 0;
     const SETTEXTEX* pSetText = message == EM_SETTEXTEX ? reinterpret_cast<const SETTEXTEX*>(wParam) : nullptr;
     const bool bSelection = message == EM_REPLACESEL || (pSetText && (pSetText->flags & ST_SELECTION) != 0);
+    const CHARRANGE before = SelectionOf(m_hWnd);
     if (lParam && (message != EM_SETTEXTEX || (pSetText && pSetText->codepage == 1200))) {
         const wchar_t* pszText = reinterpret_cast<const wchar_t*>(lParam);
+        const size_t length = wcslen(pszText);
         const bool bRtf = wcsncmp(pszText, L"{\\rtf", 5) == 0 || wcsncmp(pszText, L"{\\urtf", 6) == 0;
-        if (!bRtf && !CRichEditFontBinding::HasFarEast(pszText, wcslen(pszText)))
+        if (!bRtf && !CRichEditFontBinding::HasFarEast(pszText, length))
             return Default();
+        // Text put in at the caret goes in as RTF with its runs bound, which the edit lays out
+        // once, where binding it run by run would lay out its paragraph again for each run.
+        RtfSource src;
+        if (message == EM_REPLACESEL && !bRtf && before.cpMin == before.cpMax && !IsUnseen() &&
+            CRtfFontBinding::FromText(pszText, length, src.bytes)) {
+            CHARFORMAT2W caret = {};
+            caret.cbSize = sizeof(caret);
+            ::SendMessageW(m_hWnd, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&caret));
+            EDITSTREAM bound = {reinterpret_cast<DWORD_PTR>(&src), 0, ReadRtf};
+            DefWindowProc(EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&bound));
+            // What comes next takes the caret's format, as after any text put in.
+            ::SendMessageW(m_hWnd, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&caret));
+            return 0;
+        }
     }
-    const CHARRANGE before = SelectionOf(m_hWnd);
     const LRESULT result = Default();
     BindPutIn(bSelection, before, IsUnseen());
     return result;

@@ -1,5 +1,6 @@
 #include "standin/QorView/CRtfFontBinding.h"
 #include "standin/QorView/CRichEditFontBinding.h"
+#include "common/CRtfText.h"
 #include "common/CUtf8.h"
 #include <algorithm>
 #include <cstdlib>
@@ -363,4 +364,28 @@ bool CRtfFontBinding::Bind(const std::string& rtf, std::string& out)
     }
     out.append(rtf, from, std::string::npos);
     return told;
+}
+
+bool CRtfFontBinding::FromText(const wchar_t* psz, size_t n, std::string& rtf)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (psz[i] < 0x20 && psz[i] != L'\t' && psz[i] != L'\r' && psz[i] != L'\n')
+            return false;
+    // The far-eastern face as font 1: a reader may take font 0 for the default of the text.
+    rtf = "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f1\\fnil\\fcharset" + std::to_string(GB2312_CHARSET) + " ";
+    for (const wchar_t* p = CRichEditFontBinding::FarEastFace(); *p; ++p)
+        rtf += static_cast<char>(*p);
+    rtf += ";}}";
+    bool inRun = false;
+    for (size_t i = 0; i < n;) {
+        const bool farEast = CRichEditFontBinding::IsFarEast(psz[i]);
+        if (farEast != inRun)
+            rtf += farEast ? "{\\f1 " : "}";
+        inRun = farEast;
+        CRtfText::AppendChar(psz, n, i, rtf);
+    }
+    if (inRun)
+        rtf += "}";
+    rtf += "}";
+    return true;
 }

@@ -18,6 +18,11 @@ public:
     // that is not a far-eastern one, or a text that is no RTF): out then holds the RTF with the
     // runs that could be told bound, and the rest is the edit's to bind once the text is in.
     static bool Bind(const std::string& rtf, std::string& out);
+    // Plain text as RTF to stream in at the caret, its far-eastern runs bound and everything else
+    // left to the format at the caret (the RTF names no other face, size or colour): one stream
+    // in place of a run-by-run binding. False, with nothing written, for a text with control
+    // characters other than tabs and line ends, which the edit takes as they are only as text.
+    static bool FromText(const wchar_t* psz, size_t n, std::string& rtf);
 
 private:
     CRtfFontBinding() = delete;

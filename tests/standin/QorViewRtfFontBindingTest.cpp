@@ -73,3 +73,16 @@ TEST(RtfFontBinding, WhatTheRtfCannotTellIsLeftToTheEdit)
         EXPECT_EQ(std::string(c.rtf), out) << c.what << ": nothing is changed";
     }
 }
+
+// Plain text put in at the caret goes in as RTF that names the far-eastern face for its runs and
+// nothing else, so that the rest takes the caret's format; control characters other than tabs and
+// line ends are left to the edit as text.
+TEST(RtfFontBinding, PlainTextBecomesRtfThatBindsOnlyItsFarEastRuns)
+{
+    std::string rtf;
+    ASSERT_TRUE(CRtfFontBinding::FromText(L"Re: \x6253\x5F00 ok\r\nline\ttab {x}\\ \xE9\n", 27, rtf));
+    EXPECT_EQ("{\\rtf1\\ansi\\uc1{\\fonttbl{\\f1\\fnil\\fcharset134 SimSun;}}Re: {\\f1 \\u25171?\\u24320?} ok\\par "
+              "line\\tab tab \\{x\\}\\\\ \\u233?\\par }",
+              rtf);
+    EXPECT_FALSE(CRtfFontBinding::FromText(L"bell\x07 \x6253", 7, rtf));
+}
