@@ -87,14 +87,12 @@ double ReadTalk(CYqConnect* c, const wchar_t* pszTalk)
 
 KORVEL_BENCH(GroupTalk)
 {
-    const std::wstring db = options.workDir + L"\\grouptalk.db";
     MsgDbGenOptions gen;
     gen.messages = 1000;
     gen.longTalkEntries = kLongTalkEntries;
-    if (!GenerateMsgDb(db.c_str(), gen)) {
-        table.Note("GroupTalk: cannot build its database");
+    const std::wstring db = BenchOwnMsgDb(options, table, L"grouptalk", gen);
+    if (db.empty())
         return;
-    }
     std::unique_ptr<BenchPaneScope> scope(new BenchPaneScope(options, db));
     if (!scope->Failure().empty()) {
         table.Note("GroupTalk: " + scope->Failure());

@@ -2,6 +2,7 @@
 // (KTF, RTF and plain bodies of up to 2,000 characters), Latin and Chinese mixed: the time of
 // one page drawn after another, beside its floor, the page's rows read from the database.
 #include "bench/Bench.h"
+#include "bench/BenchMsgDb.h"
 #include "bench/BenchPaneScope.h"
 #include "bench/MsgDbGenerator.h"
 #include "framework/CWnd.h"
@@ -39,14 +40,12 @@ double Median(std::vector<double> v)
 
 KORVEL_BENCH(HistoryViewer)
 {
-    const std::wstring db = options.workDir + L"\\historyviewer.db";
     MsgDbGenOptions gen;
     gen.messages = 2000;
     gen.longTalkEntries = 5000;
-    if (!GenerateMsgDb(db.c_str(), gen)) {
-        table.Note("HistoryViewer: cannot build its database");
+    const std::wstring db = BenchOwnMsgDb(options, table, L"historyviewer", gen);
+    if (db.empty())
         return;
-    }
     std::unique_ptr<BenchPaneScope> scope(new BenchPaneScope(options, db));
     if (!scope->Failure().empty()) {
         table.Note("HistoryViewer: " + scope->Failure());

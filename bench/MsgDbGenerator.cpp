@@ -10,6 +10,7 @@ const wchar_t kMsgDbCommonWord[] = L"meeting";
 const wchar_t kMsgDbRareWord[] = L"zephyrine";
 const wchar_t kMsgDbQuoteWord[] = L"O'Brien";
 const wchar_t kMsgDbLongTalkID[] = L"talk_long";
+const wchar_t kMsgDbBurstDay[] = L"2026-06-15";
 
 namespace {
 
@@ -124,6 +125,25 @@ std::wstring RtfText(const std::wstring& text)
     return s;
 }
 
+// The stored body of a text: KTF (half of them), RTF (a quarter) or plain UTF-8.
+QorMsgBody BodyOf(Random& r, const std::wstring& text)
+{
+    QorMsgBody body;
+    body.text = text.c_str();
+    const double form = r.Unit();
+    if (form < 0.5) {
+        body.contentType = L"Text/Ktf";
+        body.bytes = KtfBody(text);
+    } else if (form < 0.75) {
+        body.contentType = L"Text/Rtf";
+        body.bytes = ToUtf8(RtfText(text));
+    } else {
+        body.contentType = L"UTF-8";
+        body.bytes = ToUtf8(text);
+    }
+    return body;
+}
+
 // Minutes since 2021-01-01 00:00 as date text.
 CString DateOfMinute(long long minute)
 {
@@ -168,6 +188,8 @@ private:
 };
 
 const long long kFiveYearsOfMinutes = 5LL * 365 * 24 * 60;
+// 2026-06-15 00:00, the day of the burst: after every other message.
+const long long kBurstDayMinute = 1991LL * 24 * 60;
 
 } // namespace
 
@@ -254,20 +276,7 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
                 text += std::wstring(L" ") + kMsgDbRareWord;
             if (r.Chance(0.01))
                 text += std::wstring(L" ") + kMsgDbQuoteWord;
-            QorMsgBody body;
-            body.text = text.c_str();
-            const double form = r.Unit();
-            if (form < 0.5) {
-                body.contentType = L"Text/Ktf";
-                body.bytes = KtfBody(text);
-            } else if (form < 0.75) {
-                body.contentType = L"Text/Rtf";
-                body.bytes = ToUtf8(RtfText(text));
-            } else {
-                body.contentType = L"UTF-8";
-                body.bytes = ToUtf8(text);
-            }
-            ok = db.AddMsg(m) && db.AddMsgContent(m.id, body);
+            ok = db.AddMsg(m) && db.AddMsgContent(m.id, BodyOf(r, text));
             for (int a = 0; ok && a < m.attachCount; ++a) {
                 CString name;
                 name.Format(a == 2 ? L"it's %d.png" : L"report_%d_%d.docx", i, a);
@@ -317,6 +326,27 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
             }
             if (ok)
                 ok = db.AddTalkLog(talkID, DateOfMinute(minute), L"created");
+        }
+        ok = pConnect->CommitTrans() && ok;
+    }
+
+    // The burst: a day's messages with the most frequent correspondent, after the five years.
+    if (ok && o.burstMessages > 0 && pConnect->BeginTrans()) {
+        for (int i = 0; ok && i < o.burstMessages; ++i) {
+            QorMsgRecord m;
+            m.id.Format(L"burst%06d", i);
+            const bool sent = i % 2 == 1;
+            m.msgFolder = sent ? 2 : 1;
+            m.sender = sent ? o.selfLogin : MsgDbGenLogin(0);
+            m.senderName = sent ? o.selfName : MsgDbGenName(0);
+            m.recvLogin = sent ? MsgDbGenLogin(0) : o.selfLogin;
+            m.recvName = sent ? MsgDbGenName(0) : o.selfName;
+            m.readState = sent ? 0 : 1;
+            m.sendDate = DateOfMinute(kBurstDayMinute + static_cast<long long>(i) * 1440 / o.burstMessages);
+            const bool cjk = r.Chance(0.5);
+            m.subject = MakeText(r, 5 + r.Below(36), cjk).c_str();
+            const int length = static_cast<int>(50.0 * std::exp(r.Unit() * std::log(40.0)));
+            ok = db.AddMsg(m) && db.AddMsgContent(m.id, BodyOf(r, MakeText(r, length, cjk)));
         }
         ok = pConnect->CommitTrans() && ok;
     }

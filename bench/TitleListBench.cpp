@@ -5,6 +5,7 @@
 // way through the library (a count and a LIMIT/OFFSET page); the cost of one exported or deleted
 // message in the larger selection stands beside its cost in the smaller.
 #include "bench/Bench.h"
+#include "bench/BenchExportPane.h"
 #include "bench/BenchMsgDb.h"
 #include "bench/BenchPaneScope.h"
 #include "bench/MsgDbGenerator.h"
@@ -38,17 +39,7 @@ public:
     void OnMessagesDeleted() override {}
 };
 
-class BenchTitleDlg : public CQorMsgTitleDlg {
-public:
-    CString path;
-
-protected:
-    bool ChooseExportPath(CString& strPath) override
-    {
-        strPath = path;
-        return true;
-    }
-};
+using BenchTitleDlg = BenchExportPane<CQorMsgTitleDlg>;
 
 template <class Fn>
 double TimeOnce(Fn fn)
