@@ -62,3 +62,15 @@ std::wstring BenchMsgDbCopy(const BenchOptions& options, BenchTable& table, cons
     }
     return copy;
 }
+
+std::wstring BenchOwnMsgDb(const BenchOptions& options, BenchTable& table, const wchar_t* pszName,
+                           const MsgDbGenOptions& gen)
+{
+    const std::wstring path = options.workDir + L"\\" + pszName + L".db";
+    CString error;
+    if (!GenerateMsgDb(path.c_str(), gen, nullptr, &error)) {
+        table.Note("building the database " + BenchNarrow(pszName) + " failed: " + BenchNarrow(error));
+        return std::wstring();
+    }
+    return path;
+}

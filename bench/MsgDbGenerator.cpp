@@ -9,6 +9,8 @@
 const wchar_t kMsgDbCommonWord[] = L"meeting";
 const wchar_t kMsgDbRareWord[] = L"zephyrine";
 const wchar_t kMsgDbQuoteWord[] = L"O'Brien";
+const wchar_t kMsgDbLongTalkID[] = L"talk_long";
+const wchar_t kMsgDbBurstDay[] = L"2026-06-15";
 
 namespace {
 
@@ -97,6 +99,13 @@ std::wstring XmlText(const std::wstring& text)
     return s;
 }
 
+// A KTF body of the text in the font Chinese clients send ("\x5B8B\x4F53", SimSun), as UTF-8.
+std::string KtfBody(const std::wstring& text)
+{
+    return ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" + XmlText(text) +
+                  L"</Text></KTF>");
+}
+
 std::wstring RtfText(const std::wstring& text)
 {
     std::wstring s = L"{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil SimSun;}}\\f0\\fs20 ";
@@ -114,6 +123,25 @@ std::wstring RtfText(const std::wstring& text)
     }
     s += L"\\par}";
     return s;
+}
+
+// The stored body of a text: KTF (half of them), RTF (a quarter) or plain UTF-8.
+QorMsgBody BodyOf(Random& r, const std::wstring& text)
+{
+    QorMsgBody body;
+    body.text = text.c_str();
+    const double form = r.Unit();
+    if (form < 0.5) {
+        body.contentType = L"Text/Ktf";
+        body.bytes = KtfBody(text);
+    } else if (form < 0.75) {
+        body.contentType = L"Text/Rtf";
+        body.bytes = ToUtf8(RtfText(text));
+    } else {
+        body.contentType = L"UTF-8";
+        body.bytes = ToUtf8(text);
+    }
+    return body;
 }
 
 // Minutes since 2021-01-01 00:00 as date text.
@@ -160,6 +188,8 @@ private:
 };
 
 const long long kFiveYearsOfMinutes = 5LL * 365 * 24 * 60;
+// 2026-06-15 00:00, the day of the burst: after every other message.
+const long long kBurstDayMinute = 1991LL * 24 * 60;
 
 } // namespace
 
@@ -246,21 +276,7 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
                 text += std::wstring(L" ") + kMsgDbRareWord;
             if (r.Chance(0.01))
                 text += std::wstring(L" ") + kMsgDbQuoteWord;
-            QorMsgBody body;
-            body.text = text.c_str();
-            const double form = r.Unit();
-            if (form < 0.5) {
-                body.contentType = L"Text/Ktf";
-                body.bytes = ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" +
-                                    XmlText(text) + L"</Text></KTF>");
-            } else if (form < 0.75) {
-                body.contentType = L"Text/Rtf";
-                body.bytes = ToUtf8(RtfText(text));
-            } else {
-                body.contentType = L"UTF-8";
-                body.bytes = ToUtf8(text);
-            }
-            ok = db.AddMsg(m) && db.AddMsgContent(m.id, body);
+            ok = db.AddMsg(m) && db.AddMsgContent(m.id, BodyOf(r, text));
             for (int a = 0; ok && a < m.attachCount; ++a) {
                 CString name;
                 name.Format(a == 2 ? L"it's %d.png" : L"report_%d_%d.docx", i, a);
@@ -299,8 +315,7 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
                 entry.talkID = talkID;
                 entry.senderName = MsgDbGenName(people.Sample(r));
                 entry.sendDate = DateOfMinute(minute + e * 7);
-                entry.data = ToUtf8(L"<KTF><Font name=\"\x5B8B\x4F53\" size=\"15\" clr=\"0\" flags=\"1\" /><Text>" +
-                                    XmlText(MakeText(r, 20 + r.Below(200), r.Chance(0.5))) + L"</Text></KTF>");
+                entry.data = KtfBody(MakeText(r, 20 + r.Below(200), r.Chance(0.5)));
                 ok = db.AddTalkMsg(entry);
                 ++result.talkEntries;
                 if (ok && r.Chance(0.1)) {
@@ -311,6 +326,45 @@ bool GenerateMsgDbInto(CQorMsgDBMgr& db, const MsgDbGenOptions& o, MsgDbGenResul
             }
             if (ok)
                 ok = db.AddTalkLog(talkID, DateOfMinute(minute), L"created");
+        }
+        ok = pConnect->CommitTrans() && ok;
+    }
+
+    // The burst: a day's messages with the most frequent correspondent, after the five years.
+    if (ok && o.burstMessages > 0 && pConnect->BeginTrans()) {
+        for (int i = 0; ok && i < o.burstMessages; ++i) {
+            QorMsgRecord m;
+            m.id.Format(L"burst%06d", i);
+            const bool sent = i % 2 == 1;
+            m.msgFolder = sent ? 2 : 1;
+            m.sender = sent ? o.selfLogin : MsgDbGenLogin(0);
+            m.senderName = sent ? o.selfName : MsgDbGenName(0);
+            m.recvLogin = sent ? MsgDbGenLogin(0) : o.selfLogin;
+            m.recvName = sent ? MsgDbGenName(0) : o.selfName;
+            m.readState = sent ? 0 : 1;
+            m.sendDate = DateOfMinute(kBurstDayMinute + static_cast<long long>(i) * 1440 / o.burstMessages);
+            const bool cjk = r.Chance(0.5);
+            m.subject = MakeText(r, 5 + r.Below(36), cjk).c_str();
+            const int length = static_cast<int>(50.0 * std::exp(r.Unit() * std::log(40.0)));
+            ok = db.AddMsg(m) && db.AddMsgContent(m.id, BodyOf(r, MakeText(r, length, cjk)));
+        }
+        ok = pConnect->CommitTrans() && ok;
+    }
+
+    // The long talk: entries a minute apart, as many Chinese as Latin, some of either mixed with
+    // the other's words.
+    if (ok && o.longTalkEntries > 0 && pConnect->BeginTrans()) {
+        const long long minute = r.Next() % static_cast<unsigned long long>(kFiveYearsOfMinutes);
+        ok = db.AddTalk(kMsgDbLongTalkID, 2, L"Long talk", DateOfMinute(minute), MsgDbGenName(0));
+        for (int e = 0; ok && e < o.longTalkEntries; ++e) {
+            QorTalkMsgRecord entry;
+            entry.id.Format(L"%s_e%05d", kMsgDbLongTalkID, e);
+            entry.talkID = kMsgDbLongTalkID;
+            entry.senderName = MsgDbGenName(people.Sample(r));
+            entry.sendDate = DateOfMinute(minute + e);
+            entry.data = KtfBody(MakeText(r, 20 + r.Below(200), r.Chance(0.5)));
+            ok = db.AddTalkMsg(entry);
+            ++result.talkEntries;
         }
         ok = pConnect->CommitTrans() && ok;
     }

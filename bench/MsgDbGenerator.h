@@ -14,7 +14,9 @@
 //   (at least one), kQuoteWord (which holds a single quote) in about one in 100;
 // - 1 to 3 attachments on about 10% of the messages; 1 to 20 receipt rows per sent message;
 // - unread rows for about 2% of the received messages; N/2000 group talks (at least 3) of 20
-//   entries each, their ids "talk_<number>".
+//   entries each, their ids "talk_<number>"; and, when asked for, one long talk of Latin and CJK
+//   entries mixed (kMsgDbLongTalkID), and a burst of messages with person 0 on kMsgDbBurstDay,
+//   received and sent by turns.
 #include "framework/CString.h"
 
 class CQorMsgDBMgr;
@@ -27,17 +29,21 @@ struct MsgDbGenOptions {
     CString selfLogin = L"me";
     CString selfName = L"Me Myself";
     int batch = 5000; // messages per transaction
+    int longTalkEntries = 0; // entries of the long talk (0: none)
+    int burstMessages = 0;   // messages of the burst (0: none)
 };
 
 struct MsgDbGenResult {
     int received = 0, sent = 0, filed = 0;
-    int attachments = 0, receipts = 0, talks = 0, talkEntries = 0;
+    int attachments = 0, receipts = 0, talks = 0, talkEntries = 0; // the long talk's entries too
     double ms = 0; // wall time of the whole build
 };
 
 extern const wchar_t kMsgDbCommonWord[]; // "meeting"
 extern const wchar_t kMsgDbRareWord[];   // "zephyrine"
 extern const wchar_t kMsgDbQuoteWord[];  // "O'Brien"
+extern const wchar_t kMsgDbLongTalkID[]; // "talk_long"
+extern const wchar_t kMsgDbBurstDay[];   // "2026-06-15"
 
 // The id of message i (0-based), the login and display name of person i.
 CString MsgDbGenMsgID(int i);

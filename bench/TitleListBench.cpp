@@ -1,10 +1,13 @@
 // The title list at full size: time to its first page, each cache hint while scrolling to the end
-// and when jumping there, sort switches, a search, and deleting and exporting a selection of
-// ten thousand messages, on a private copy of the generated database, with the peak memory of
-// the run. Each figure stands beside its floor: the same rows read the plainest way through the
-// library (a count and a LIMIT/OFFSET page).
+// and when jumping there, sort switches, a search, and exporting and deleting selections of a
+// thousand and of ten thousand messages, on a private copy of the generated database, with the
+// peak memory of the run. Each figure stands beside its floor: the same rows read the plainest
+// way through the library (a count and a LIMIT/OFFSET page); the cost of one exported or deleted
+// message in the larger selection stands beside its cost in the smaller.
 #include "bench/Bench.h"
+#include "bench/BenchExportPane.h"
 #include "bench/BenchMsgDb.h"
+#include "bench/BenchPaneScope.h"
 #include "bench/MsgDbGenerator.h"
 #include "framework/CWnd.h"
 #include "framework/ModuleState.h"
@@ -19,6 +22,8 @@
 #include <psapi.h>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,17 +39,7 @@ public:
     void OnMessagesDeleted() override {}
 };
 
-class BenchTitleDlg : public CQorMsgTitleDlg {
-public:
-    CString path;
-
-protected:
-    bool ChooseExportPath(CString& strPath) override
-    {
-        strPath = path;
-        return true;
-    }
-};
+using BenchTitleDlg = BenchExportPane<CQorMsgTitleDlg>;
 
 template <class Fn>
 double TimeOnce(Fn fn)
@@ -108,26 +103,12 @@ KORVEL_BENCH(TitleList)
     const std::wstring db = BenchMsgDbCopy(options, table, L"titlelist");
     if (db.empty())
         return;
-    CQorMsgDBMgr mgr;
-    if (!mgr.OpenConnect(db.c_str()) || !mgr.InitDBTable()) {
-        table.Note("TitleList: cannot open the database");
+    std::unique_ptr<BenchPaneScope> scope(new BenchPaneScope(options, db));
+    if (!scope->Failure().empty()) {
+        table.Note("TitleList: " + scope->Failure());
         return;
     }
-    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&icc);
-    HINSTANCE hSavedRes = AfxGetResourceHandle();
-    HMODULE hRes = ::LoadLibraryW((options.outDir + L"\\QorResource.dll").c_str());
-    if (!hRes) {
-        table.Note("TitleList: QorResource.dll not found beside the program");
-        return;
-    }
-    AfxSetResourceHandle(hRes);
-    CQorViewMgr* pView = CQorViewMgr::Instance();
-    pView->m_pDBMgr = &mgr;
-    pView->m_pConnect = mgr.GetConnect();
-    pView->m_strAccount = L"me";
-    qorview_test::SetDefaultMessageBoxAnswer(IDOK);
-    CYqConnect* c = mgr.GetConnect();
+    CYqConnect* c = scope->Db().GetConnect();
     table.Section("Title list, " + std::to_string(options.messages) + " messages");
 
     BenchTitleHost host;
@@ -205,24 +186,31 @@ KORVEL_BENCH(TitleList)
     });
     table.Row("search of a common word (count + first page)", common, searchFloor, 0, 0, "");
 
-    // Ten thousand rows, selected without being scrolled into view, exported then deleted.
-    pane.LoadFolderMsg(1);
-    int toExport = SelectFirst(pane, 10000);
+    // Exports and deletions of the first rows, selected without being scrolled into view, at two
+    // sizes: each message should cost the same in a large selection as in a small one, so the
+    // cost per message of the larger stands beside the smaller's (a cost that grows with the
+    // document or the selection shows as a ratio above 1).
     pane.path = (options.workDir + L"\\titlelist-export.rtf").c_str();
-    double exportMs = TimeOnce([&] {
-        pane.ExportSelected(1);
-        Pump();
-    });
-    table.Row("export of a 10k selection to RTF", exportMs, 0, 0, 0,
-              Count("selected, ", toExport) + Count("written", pane.GetLastTaskCount()));
-
-    int toDelete = SelectFirst(pane, 10000);
-    double deleteMs = TimeOnce([&] {
-        pane.DeleteSelected(false);
-        Pump();
-    });
-    table.Row("delete of a 10k selection", deleteMs, 0, 0, 0,
-              Count("selected, ", toDelete) + Count("deleted in one transaction", pane.GetLastTaskCount()));
+    auto atTwoSizes = [&](const std::string& what, const char* pszDone, const std::function<void()>& task) {
+        const int kSizes[] = {1000, 10000};
+        double perMessage[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            pane.LoadFolderMsg(1);
+            const int selected = SelectFirst(pane, kSizes[k]);
+            const double ms = TimeOnce([&] {
+                task();
+                Pump();
+            });
+            const int done = pane.GetLastTaskCount();
+            perMessage[k] = done > 0 ? ms / done : 0;
+            table.Row(what + " of a " + std::to_string(kSizes[k] / 1000) + "k selection", ms, 0, 0, 0,
+                      Count("selected, ", selected) + Count(pszDone, done));
+        }
+        table.Row(what + ": per message at 10k (floor: at 1k)", perMessage[1], perMessage[0], 1.5, 0,
+                  "linear: at most 1.5x");
+    };
+    atTwoSizes("export to RTF", "written", [&] { pane.ExportSelected(1); });
+    atTwoSizes("delete", "deleted in one transaction", [&] { pane.DeleteSelected(false); });
 
     PROCESS_MEMORY_COUNTERS pmc = {};
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &pmc, sizeof(pmc));
@@ -235,11 +223,7 @@ KORVEL_BENCH(TitleList)
 
     pane.DestroyWindow();
     host.DestroyWindow();
-    pView->m_pDBMgr = nullptr;
-    pView->m_pConnect = nullptr;
-    mgr.CloseConnect();
-    AfxSetResourceHandle(hSavedRes);
-    ::FreeLibrary(hRes);
+    scope.reset();
     ::DeleteFileW(db.c_str());
     ::DeleteFileW(pane.path);
 }

@@ -80,7 +80,7 @@ bool CMeetingTalkList::Load()
         SetSeeThroughLabelText(m_pane.GetLabel().GetSafeHwnd(),
                                CQorViewBaseFun::LoadStringW(kind == kMeetingKind ? IDS_MEETING_LABEL : IDS_TALK_LABEL));
     SetupColumns();
-    m_pane.GetHistoryView().SetRTFEx(CString(), false);
+    m_pane.ClearHistory();
     CWqMsgListCtrl& list = m_pane.GetTalkList();
     if (!::IsWindow(list.GetSafeHwnd()))
         return false;

@@ -17,6 +17,7 @@
 
 BEGIN_MESSAGE_MAP(CQorMsgMeetingDlg, CDialog)
     ON_WM_SIZE()
+    ON_WM_TIMER()
     ON_WM_ERASEBKGND()
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_MEETING_TALKS, &CQorMsgMeetingDlg::OnTalkItemChanged)
     ON_NOTIFY(NM_RCLICK, IDC_MEETING_TALKS, &CQorMsgMeetingDlg::OnTalkRClick)
@@ -113,6 +114,36 @@ void CQorMsgMeetingDlg::InitHistoryView()
     m_historyView.SendMessage(EM_SETEVENTMASK, 0, mask | kLinkEvents);
     m_historyView.SetRTFEx(CString(), false);
     m_historyView.SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xFF, 0xFF, 0xFF));
+}
+
+// Wine's rich edit takes minutes to empty the text of a talk of thousands of messages: a new view
+// replaces it. It is made as the template made the first (its class, styles, place, font and
+// place among the pane's controls) and set up as the first was.
+void CQorMsgMeetingDlg::RenewHistoryView()
+{
+    const HWND hOld = m_historyView.GetSafeHwnd();
+    if (!::IsWindow(hOld))
+        return;
+    wchar_t className[64] = {};
+    ::GetClassNameW(hOld, className, 64);
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(hOld, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(hOld, GWL_EXSTYLE));
+    const RECT rc = ChildRect(*this, m_historyView);
+    const LRESULT font = m_historyView.SendMessage(WM_GETFONT, 0, 0);
+    const HWND hBefore = ::GetWindow(hOld, GW_HWNDPREV);
+    const bool focused = ::GetFocus() == hOld;
+    CQorViewMgr::Instance()->UnSinkWindowScrollbar(hOld);
+    m_historyView.DestroyWindow();
+    if (!m_historyView.CreateEx(exStyle, className, nullptr, style, rc.left, rc.top, rc.right - rc.left,
+                                rc.bottom - rc.top, m_hWnd,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_MEETING_HISTORY)), nullptr))
+        return;
+    ::SetWindowPos(m_historyView.GetSafeHwnd(), hBefore ? hBefore : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_historyView.SendMessage(WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    InitHistoryView();
+    if (focused)
+        m_historyView.SetFocus();
 }
 
 BOOL CQorMsgMeetingDlg::DestroyWindow()
@@ -213,6 +244,13 @@ void CQorMsgMeetingDlg::OnSize(UINT nType, int cx, int cy)
         return;
     LayoutControls(cx, cy);
     Invalidate();
+}
+
+// The next part of a long talk.
+void CQorMsgMeetingDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (!m_history.OnTimer(nIDEvent))
+        CDialog::OnTimer(nIDEvent);
 }
 
 BOOL CQorMsgMeetingDlg::OnEraseBkgnd(CDC* pDC)

@@ -53,6 +53,10 @@ public:
     void ShowStoredMessages();
     // One message at the end of the history view; nothing for a null body.
     void AppendTalkEntry(const CString& strSenderName, const CString& strSendDate, const char* pszBody);
+    // Whether part of the talk chosen is still to be drawn: a long talk is drawn part by part, the
+    // newest messages at once, the rest on the pane's timer.
+    bool IsDrawingTalk() const { return m_history.IsDrawing(); }
+    static constexpr int kTalkPartSize = CMeetingHistory::kPartSize;
     void ShowAttachList(bool bShow) override;
 
 // Attachments
@@ -78,6 +82,8 @@ public:
     CAttachListCtrl& GetAttachList() override { return m_attachList; }
     CLabel& GetLabel() override { return m_label; }
     void RelayoutControls() override { LayoutControls(m_nLastWidth, m_nLastHeight); }
+    void ClearHistory() override { m_history.Clear(); }
+    void RenewHistoryView() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -87,6 +93,7 @@ protected:
     void OnCancel() override {}
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnTalkItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTalkRClick(NMHDR* pNMHDR, LRESULT* pResult);

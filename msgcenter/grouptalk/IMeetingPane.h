@@ -22,4 +22,8 @@ public:
     virtual void ShowAttachList(bool bShow) = 0;
     // Places the controls again for the pane's present size.
     virtual void RelayoutControls() = 0;
+    // Empties the history view and forgets the talk it showed.
+    virtual void ClearHistory() = 0;
+    // Puts a new, empty history view, set up as the first one was, in the place of the present one.
+    virtual void RenewHistoryView() = 0;
 };

@@ -61,8 +61,10 @@ void SetInsertColor(CASRichEdit& edit, COLORREF color)
 
 void MoveCaretToEnd(CASRichEdit& edit)
 {
-    // Positions past the end are taken as the end.
-    edit.SendMessage(EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    // (-1, -1) puts the caret at the end without naming a position: Wine's rich edit finds a
+    // position by walking every paragraph before it, which in a long export costs the whole
+    // document each time.
+    edit.SetSel(-1, -1);
 }
 
 long TextLength(CASRichEdit& edit)

@@ -1,22 +1,11 @@
 #include "msgcenter/titlelist/CUtf8RtfToAscii.h"
+#include "common/CUtf8.h"
 #include <cstdio>
 
 namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the UTF-8 sequence a lead byte opens; 0 for a byte that opens none.
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
 
 } // namespace
 
@@ -92,7 +81,7 @@ void CUtf8RtfToAscii::ConvertBody(const char* p, size_t n, std::string& out)
                 out += static_cast<char>(byte);
                 continue;
             }
-            if (!SequenceLength(byte)) {
+            if (!CUtf8::SequenceLength(byte)) {
                 AppendByte(byte, out);
                 continue;
             }
@@ -108,14 +97,11 @@ void CUtf8RtfToAscii::ConvertBody(const char* p, size_t n, std::string& out)
             continue;
         }
         m_pending += static_cast<char>(byte);
-        const size_t length = SequenceLength(static_cast<unsigned char>(m_pending[0]));
+        const size_t length = CUtf8::SequenceLength(static_cast<unsigned char>(m_pending[0]));
         if (m_pending.size() < length)
             continue;
-        unsigned cp = static_cast<unsigned char>(m_pending[0]) & (0xFF >> (length + 1));
-        for (size_t j = 1; j < length; ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(m_pending[j]) & 0x3F);
-        const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        unsigned cp = 0;
+        if (!CUtf8::Decode(m_pending.data(), length, cp)) {
             for (char c : m_pending)
                 AppendByte(static_cast<unsigned char>(c), out);
         } else if (cp >= 0x10000) {

@@ -10,7 +10,10 @@
 // sight). A right-click first gives the edit the focus, so that the menu's commands act on it.
 //
 // Chinese, Japanese and Korean text that comes in, by whatever road, shows in a face that has its
-// glyphs (CRichEditFontBinding), as the rich edit of Windows binds such text by itself.
+// glyphs (CRichEditFontBinding), as the rich edit of Windows binds such text by itself, at a cost
+// that depends on the text that came in and not on the text already there. An edit that nobody
+// sees (hidden, as the exports' and the print's are) binds once at the end: its RTF streams out
+// with the faces bound, and whoever looks at its formats or shows it finds them bound.
 #include "framework/CRichEditCtrl.h"
 #include "framework/CString.h"
 #include "framework/MessageMap.h"
@@ -68,7 +71,28 @@ protected:
     // Japanese and Korean runs take a face that has their glyphs, as the rich edit of Windows
     // binds them by itself.
     afx_msg LRESULT OnTextPutIn(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStreamIn(WPARAM wParam, LPARAM lParam);
+    // An edit that bound nothing while nobody saw it writes its RTF with the faces bound.
+    afx_msg LRESULT OnStreamOut(WPARAM wParam, LPARAM lParam);
+    // Someone looks at the faces (EM_GETCHARFORMAT of the selection, EM_FORMATRANGE, WM_PRINT,
+    // WM_PRINTCLIENT, EM_GETOLEINTERFACE) or the edit comes into sight (WM_SHOWWINDOW,
+    // WM_WINDOWPOSCHANGING, WM_STYLECHANGING, WM_SETREDRAW): the text put in meanwhile is bound
+    // first.
+    afx_msg LRESULT OnFacesSeen(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    // A window made again for the same object starts with nothing left to bind.
+    void PostNcDestroy() override;
+    // Whether the edit is out of everybody's sight: hidden, and not merely drawing nothing while
+    // its owner has its redraw switched off.
+    bool IsUnseen() const;
+    // Binds what a road put in (bSelection: in place of the selection, which was before), or
+    // notes it for later when nobody sees the edit.
+    void BindPutIn(bool bSelection, const CHARRANGE& before, bool bUnseen);
+    // Notes that text from nFrom on came in unbound, while nobody saw the edit.
+    void DeferBinding(long nFrom);
+    // Binds what came in while nobody saw the edit.
+    void BindDeferred();
 
     // A press of Shift+F10 or the Menu key asks for the menu: true when it was one of them.
     bool OnMenuKey(UINT nChar, UINT nFlags);
@@ -86,4 +110,9 @@ protected:
     // The last menu was asked for by a key: a keyboard WM_CONTEXTMENU that the system makes of
     // the same press is not a second request.
     bool m_bKeyMenuAsked = false;
+    // Text from m_nUnboundFrom on came in while nobody saw the edit and is not bound yet.
+    bool m_bUnbound = false;
+    long m_nUnboundFrom = 0;
+    // The owner switched the edit's redraw off (which also takes WS_VISIBLE away).
+    bool m_bRedrawOff = false;
 };

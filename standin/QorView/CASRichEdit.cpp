@@ -1,7 +1,10 @@
 #include "platform/QorView/CASRichEdit.h"
 #include "platform/QorView/QorViewMessages.h"
 #include "standin/QorView/CRichEditFontBinding.h"
+#include "standin/QorView/CRtfFontBinding.h"
 #include <richedit.h>
+#include <algorithm>
+#include <cwchar>
 #include <string>
 
 BEGIN_MESSAGE_MAP(CASRichEdit, CRichEditCtrl)
@@ -14,7 +17,17 @@ BEGIN_MESSAGE_MAP(CASRichEdit, CRichEditCtrl)
     ON_MESSAGE(WM_SETTEXT, &CASRichEdit::OnTextPutIn)
     ON_MESSAGE(EM_SETTEXTEX, &CASRichEdit::OnTextPutIn)
     ON_MESSAGE(EM_REPLACESEL, &CASRichEdit::OnTextPutIn)
-    ON_MESSAGE(EM_STREAMIN, &CASRichEdit::OnTextPutIn)
+    ON_MESSAGE(EM_STREAMIN, &CASRichEdit::OnStreamIn)
+    ON_MESSAGE(EM_STREAMOUT, &CASRichEdit::OnStreamOut)
+    ON_MESSAGE(EM_GETCHARFORMAT, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(EM_FORMATRANGE, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(EM_GETOLEINTERFACE, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_PRINT, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_PRINTCLIENT, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_SHOWWINDOW, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_STYLECHANGING, &CASRichEdit::OnFacesSeen)
+    ON_MESSAGE(WM_SETREDRAW, &CASRichEdit::OnFacesSeen)
 END_MESSAGE_MAP()
 
 namespace {
@@ -23,6 +36,13 @@ struct RtfSource {
     std::string bytes;
     size_t pos = 0;
 };
+
+CHARRANGE SelectionOf(HWND hWnd)
+{
+    CHARRANGE cr = {};
+    ::SendMessageW(hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+    return cr;
+}
 
 DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb)
 {
@@ -323,25 +343,178 @@ CPoint CASRichEdit::CaretMenuPoint() const
     return CPoint(pt.x, pt.y);
 }
 
+// Binding far-eastern runs
+
+bool CASRichEdit::IsUnseen() const
+{
+    return (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) == 0 && !m_bRedrawOff;
+}
+
+void CASRichEdit::DeferBinding(long nFrom)
+{
+    m_nUnboundFrom = m_bUnbound ? std::min(m_nUnboundFrom, nFrom) : nFrom;
+    m_bUnbound = true;
+}
+
+// What came in by a replacement of the selection lies between the selection's start before it
+// and the caret after it; anything else replaced the whole text.
+void CASRichEdit::BindPutIn(bool bSelection, const CHARRANGE& before, bool bUnseen)
+{
+    long from = 0, to = -1;
+    if (bSelection) {
+        const CHARRANGE after = SelectionOf(m_hWnd);
+        from = std::min(before.cpMin, after.cpMin);
+        to = after.cpMax;
+    }
+    if (bUnseen)
+        DeferBinding(from);
+    else
+        CRichEditFontBinding::Bind(m_hWnd, from, to);
+}
+
+void CASRichEdit::PostNcDestroy()
+{
+    m_bUnbound = false;
+    m_nUnboundFrom = 0;
+    m_bRedrawOff = false;
+    CRichEditCtrl::PostNcDestroy();
+}
+
+void CASRichEdit::BindDeferred()
+{
+    if (!m_bUnbound)
+        return;
+    m_bUnbound = false;
+    CRichEditFontBinding::Bind(m_hWnd, m_nUnboundFrom, -1);
+}
+
 // Every road by which text comes in: what came in gets its far-eastern runs bound to a face that
-// has their glyphs. A replacement of the selection (EM_REPLACESEL, a stream or EM_SETTEXTEX into the
-// selection) came in between the selection's start and the caret after it; the rest replaced all.
-LRESULT CASRichEdit::OnTextPutIn(WPARAM wParam, LPARAM)
+// has their glyphs. Plain text without a far-eastern character needs nothing; RTF, and text in a
+// code page, are looked at once they are in.
+LRESULT CASRichEdit::OnTextPutIn(WPARAM wParam, LPARAM lParam)
 {
     const MSG* msg = GetCurrentMessage();
     const UINT message = msg ? msg->message : 0;
-    bool bSelection = message == EM_REPLACESEL || (message == EM_STREAMIN && (wParam & SFF_SELECTION) != 0);
-    if (message == EM_SETTEXTEX && wParam)
-        bSelection = (reinterpret_cast<const SETTEXTEX*>(wParam)->flags & ST_SELECTION) != 0;
-    CHARRANGE before = {};
-    ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&before));
-    const LRESULT result = Default();
-    if (bSelection) {
-        CHARRANGE after = {};
-        ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&after));
-        CRichEditFontBinding::Bind(m_hWnd, std::min(before.cpMin, after.cpMin), after.cpMax);
-    } else {
-        CRichEditFontBinding::Bind(m_hWnd, 0, -1);
+    const SETTEXTEX* pSetText = message == EM_SETTEXTEX ? reinterpret_cast<const SETTEXTEX*>(wParam) : nullptr;
+    const bool bSelection = message == EM_REPLACESEL || (pSetText && (pSetText->flags & ST_SELECTION) != 0);
+    const CHARRANGE before = SelectionOf(m_hWnd);
+    if (lParam && (message != EM_SETTEXTEX || (pSetText && pSetText->codepage == 1200))) {
+        const wchar_t* pszText = reinterpret_cast<const wchar_t*>(lParam);
+        const size_t length = wcslen(pszText);
+        const bool bRtf = wcsncmp(pszText, L"{\\rtf", 5) == 0 || wcsncmp(pszText, L"{\\urtf", 6) == 0;
+        if (!bRtf && !CRichEditFontBinding::HasFarEast(pszText, length))
+            return Default();
+        // Text put in at the caret goes in as RTF with its runs bound, which the edit lays out
+        // once, where binding it run by run would lay out its paragraph again for each run.
+        RtfSource src;
+        if (message == EM_REPLACESEL && !bRtf && before.cpMin == before.cpMax && !IsUnseen() &&
+            CRtfFontBinding::FromText(pszText, length, src.bytes)) {
+            CHARFORMAT2W caret = {};
+            caret.cbSize = sizeof(caret);
+            ::SendMessageW(m_hWnd, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&caret));
+            EDITSTREAM bound = {reinterpret_cast<DWORD_PTR>(&src), 0, ReadRtf};
+            DefWindowProc(EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&bound));
+            // What comes next takes the caret's format, as after any text put in.
+            ::SendMessageW(m_hWnd, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&caret));
+            return 0;
+        }
     }
+    const LRESULT result = Default();
+    BindPutIn(bSelection, before, IsUnseen());
     return result;
+}
+
+// RTF takes its faces on its way in, in one pass over it (CRtfFontBinding); what the RTF cannot
+// tell, and plain text streamed in, are bound once they are in.
+LRESULT CASRichEdit::OnStreamIn(WPARAM wParam, LPARAM lParam)
+{
+    EDITSTREAM* pStream = reinterpret_cast<EDITSTREAM*>(lParam);
+    const bool bSelection = (wParam & SFF_SELECTION) != 0;
+    const CHARRANGE before = SelectionOf(m_hWnd);
+    const bool bUnseen = IsUnseen();
+    LRESULT result = 0;
+    bool bTold = false;
+    if (bUnseen || !pStream || !pStream->pfnCallback || (wParam & SF_RTF) == 0) {
+        result = Default();
+    } else {
+        std::string rtf;
+        DWORD readError = 0;
+        for (;;) {
+            char buffer[4096];
+            LONG got = 0;
+            readError = pStream->pfnCallback(pStream->dwCookie, reinterpret_cast<LPBYTE>(buffer), sizeof(buffer), &got);
+            if (readError || got <= 0)
+                break;
+            rtf.append(buffer, static_cast<size_t>(std::min<LONG>(got, sizeof(buffer))));
+        }
+        RtfSource src;
+        bTold = CRtfFontBinding::Bind(rtf, src.bytes);
+        EDITSTREAM bound = {reinterpret_cast<DWORD_PTR>(&src), 0, ReadRtf};
+        result = DefWindowProc(EM_STREAMIN, wParam, reinterpret_cast<LPARAM>(&bound));
+        pStream->dwError = readError ? readError : bound.dwError;
+    }
+    if (!bTold)
+        BindPutIn(bSelection, before, bUnseen);
+    return result;
+}
+
+// The text of an edit that nobody saw is bound on its way out, in one pass over the RTF, and stays
+// as it is in the edit (binding it there would cost a walk over the document for each run).
+LRESULT CASRichEdit::OnStreamOut(WPARAM wParam, LPARAM lParam)
+{
+    EDITSTREAM* pStream = reinterpret_cast<EDITSTREAM*>(lParam);
+    if (!m_bUnbound || !pStream || !pStream->pfnCallback || (wParam & SF_RTF) == 0)
+        return Default();
+    std::string rtf, bound;
+    EDITSTREAM whole = {reinterpret_cast<DWORD_PTR>(&rtf), 0, WriteRtf};
+    DefWindowProc(EM_STREAMOUT, wParam, reinterpret_cast<LPARAM>(&whole));
+    if (whole.dwError != 0 || !CRtfFontBinding::Bind(rtf, bound)) {
+        BindDeferred();
+        return Default();
+    }
+    pStream->dwError = 0;
+    size_t done = 0;
+    while (done < bound.size()) {
+        const LONG chunk = static_cast<LONG>(std::min<size_t>(bound.size() - done, 0x10000));
+        LONG written = 0;
+        const DWORD error = pStream->pfnCallback(pStream->dwCookie, reinterpret_cast<LPBYTE>(&bound[done]), chunk, &written);
+        if (error) {
+            pStream->dwError = error;
+            break;
+        }
+        if (written <= 0)
+            break;
+        done += static_cast<size_t>(std::min(written, chunk));
+    }
+    return static_cast<LRESULT>(done);
+}
+
+LRESULT CASRichEdit::OnFacesSeen(WPARAM wParam, LPARAM lParam)
+{
+    const MSG* msg = GetCurrentMessage();
+    bool bSeen = true;
+    switch (msg ? msg->message : 0) {
+    case EM_GETCHARFORMAT:
+        bSeen = wParam != SCF_DEFAULT;
+        break;
+    case WM_SHOWWINDOW:
+        bSeen = wParam != FALSE;
+        break;
+    case WM_WINDOWPOSCHANGING:
+        bSeen = lParam && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0;
+        break;
+    case WM_STYLECHANGING:
+        bSeen = wParam == static_cast<WPARAM>(GWL_STYLE) && lParam &&
+                (reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew & WS_VISIBLE) != 0;
+        break;
+    case WM_SETREDRAW:
+        m_bRedrawOff = wParam == FALSE;
+        bSeen = wParam != FALSE;
+        break;
+    default:
+        break;
+    }
+    if (bSeen)
+        BindDeferred();
+    return Default();
 }

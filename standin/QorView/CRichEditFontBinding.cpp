@@ -15,6 +15,14 @@ bool CRichEditFontBinding::IsFarEast(wchar_t ch)
            (ch >= 0xFF00 && ch <= 0xFFEF);    // full-width and half-width forms
 }
 
+bool CRichEditFontBinding::HasFarEast(const wchar_t* psz, size_t n)
+{
+    for (size_t i = 0; psz && i < n; ++i)
+        if (IsFarEast(psz[i]))
+            return true;
+    return false;
+}
+
 namespace {
 
 struct Run {
@@ -63,7 +71,10 @@ void CRichEditFontBinding::Bind(HWND hEdit, long nStart, long nEnd)
         return;
 
     // The user's selection, the format at the caret and the scroll position come back after the
-    // runs have their face; nothing of it is drawn until then.
+    // runs have their face; nothing of it is drawn until then. An edit that draws nothing now
+    // (hidden, or its redraw switched off by its owner, who draws it again when it is done) is
+    // left that way.
+    const bool drawn = (::GetWindowLongW(hEdit, GWL_STYLE) & WS_VISIBLE) != 0;
     CHARRANGE saved = {};
     ::SendMessageW(hEdit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
     CHARFORMAT2W caret = {};
@@ -72,7 +83,8 @@ void CRichEditFontBinding::Bind(HWND hEdit, long nStart, long nEnd)
     POINT scroll = {};
     ::SendMessageW(hEdit, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     const LRESULT events = ::SendMessageW(hEdit, EM_SETEVENTMASK, 0, 0);
-    ::SendMessageW(hEdit, WM_SETREDRAW, FALSE, 0);
+    if (drawn)
+        ::SendMessageW(hEdit, WM_SETREDRAW, FALSE, 0);
 
     CHARFORMAT2W cf = {};
     cf.cbSize = sizeof(cf);
@@ -89,7 +101,9 @@ void CRichEditFontBinding::Bind(HWND hEdit, long nStart, long nEnd)
     if (saved.cpMin == saved.cpMax)
         ::SendMessageW(hEdit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&caret));
     ::SendMessageW(hEdit, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    ::SendMessageW(hEdit, WM_SETREDRAW, TRUE, 0);
     ::SendMessageW(hEdit, EM_SETEVENTMASK, 0, events);
-    ::InvalidateRect(hEdit, nullptr, TRUE);
+    if (drawn) {
+        ::SendMessageW(hEdit, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(hEdit, nullptr, TRUE);
+    }
 }

@@ -16,8 +16,12 @@ public:
     // punctuation, kana, hangul, full-width forms, and both halves of a surrogate pair, whose
     // planes hold the further ideographs).
     static bool IsFarEast(wchar_t ch);
+    // Whether any of the n characters is far-eastern: text without any costs the edit nothing.
+    static bool HasFarEast(const wchar_t* psz, size_t n);
     // Gives the far-eastern runs of [nStart, nEnd) of the edit the far-eastern face (-1 as
-    // nEnd: to the end of the text).
+    // nEnd: to the end of the text). Each run costs, under Wine, a walk over the paragraphs
+    // before it: for text that was just put in by the edit's own roads, which know where it is;
+    // RTF is bound before it goes in (CRtfFontBinding).
     static void Bind(HWND hEdit, long nStart, long nEnd);
 
 private:

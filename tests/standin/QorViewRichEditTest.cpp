@@ -363,3 +363,44 @@ TEST_F(RichEditTest, BindingChineseRunsKeepsTheSelectionAndTheFormatOfWhatComesN
     edit.AppendRTF(L"tail", false, L"");
     EXPECT_EQ(CString(L"Courier New"), FaceAt(edit, edit.GetTextLengthEx(GTL_NUMCHARS) - 1));
 }
+
+// An edit that nobody sees (an export's, a print's) binds once, at the end: the RTF it writes has
+// the Chinese runs, and only they, in the far-eastern face, and once it is shown they have it.
+TEST_F(RichEditTest, AnEditNobodySeesBindsItsChineseRunsWhenItsTextIsWrittenOrShown)
+{
+    CASRichEdit hidden;
+    ASSERT_TRUE(hidden.Create(0x40A00844, CRect(-200, -200, -100, -100), &host, 15019));
+    hidden.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    hidden.AppendRTF(kMixed, false, L"");
+    hidden.AppendRTF(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 RTF \\u28040?\\u24687? end\\par}", true, L"Text/Rtf");
+    const std::string rtf = CStringA(hidden.GetRTF()).GetString();
+    const size_t face = rtf.find("\\fcharset134 SimSun;");
+    ASSERT_NE(std::string::npos, face) << rtf;
+    const size_t number = rtf.rfind("{\\f", face);
+    ASSERT_NE(std::string::npos, number);
+    const std::string run = "{\\f" + std::string(rtf, number + 3, rtf.find_first_not_of("0123456789", number + 3) - number - 3) + " ";
+    EXPECT_NE(std::string::npos, rtf.find(run + "\\u25171?\\u24320?\\u28040?\\u24687?}")) << rtf;
+    EXPECT_NE(std::string::npos, rtf.find(run + "\\u28040?\\u24687?}")) << rtf;
+    EXPECT_EQ(std::string::npos, rtf.find(run + "Re")) << "the Latin text keeps its face";
+
+    hidden.ShowWindow(SW_SHOW);
+    for (long i = kFirstChinese; i < kFirstChinese + 4; ++i)
+        EXPECT_EQ(CString(L"SimSun"), FaceAt(hidden, i)) << "character " << i;
+    EXPECT_NE(CString(L"SimSun"), FaceAt(hidden, 0));
+    hidden.DestroyWindow();
+}
+
+// A view whose owner switched its redraw off while it fills it stays so: the binding of what
+// comes in meanwhile draws nothing (a view that drew each piece would lay the text out anew each
+// time), and the runs have their face when the owner switches it on again.
+TEST_F(RichEditTest, ChineseTextLeavesARedrawSwitchedOffAsItWas)
+{
+    edit.SendMessage(WM_SETREDRAW, FALSE, 0);
+    edit.SetWindowText(L"");
+    edit.AppendRTF(kMixed, false, L"");
+    edit.AppendRTF(L"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 \\u28040?\\u24687?\\par}", true, L"Text/Rtf");
+    EXPECT_EQ(0, edit.GetStyle() & WS_VISIBLE) << "the redraw is still off";
+    edit.SendMessage(WM_SETREDRAW, TRUE, 0);
+    for (long i = kFirstChinese; i < kFirstChinese + 4; ++i)
+        EXPECT_EQ(CString(L"SimSun"), FaceAt(edit, i)) << "character " << i;
+}

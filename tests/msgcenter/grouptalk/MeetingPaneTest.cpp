@@ -298,6 +298,80 @@ TEST_F(MeetingPane, ATalkFollowsItsMessagesInTheOrderTheyArrived)
     EXPECT_EQ(RowOf(L"meet_s"), pane.GetTalkList().GetNextItem(-1, LVNI_SELECTED));
 }
 
+// A long talk shows its newest messages at once and the rest part by part on the pane's timer,
+// in their order, the Chinese words in a face that has their glyphs; choosing another talk
+// meanwhile stops it, and the long text leaves with the view that held it.
+TEST_F(MeetingPane, ALongTalkIsDrawnPartByPartAndAnotherTalkStopsIt)
+{
+    const int kEntries = 2 * CQorMsgMeetingDlg::kTalkPartSize + 50;
+    ASSERT_TRUE(db.Mgr().AddTalk(L"meet_long", 1, L"Long meeting", L"2026-03-01 08:00:00", L"Carol"));
+    for (int k = 0; k < kEntries; ++k) {
+        CString id, date, ktf;
+        id.Format(L"long_%03d", k);
+        date.Format(L"2026-03-01 %02d:%02d:00", 9 + k / 60, k % 60);
+        ktf.Format(L"<KTF><Font name=\"Tahoma\" size=\"12\" clr=\"0\" flags=\"1\" /><Text>word%03d "
+                   L"\x6D88\x606F, with a few more words to make a message of a line</Text></KTF>",
+                   k);
+        AddEntry(L"meet_long", id, L"Ann", date, ktf);
+    }
+    ASSERT_TRUE(db.Mgr().AddTalk(L"meet_short", 1, L"Short meeting", L"2026-03-02 08:00:00", L"Dan"));
+    AddEntry(L"meet_short", L"short_1", L"Dan", L"2026-03-02 09:00:00", L"<KTF><Text>shortword</Text></KTF>");
+    ASSERT_TRUE(pane.LoadTalkList());
+    auto headers = [&] {
+        int n = 0;
+        const CString text = HistoryText();
+        for (int at = text.Find(L"):"); at >= 0; at = text.Find(L"):", at + 1))
+            ++n;
+        return n;
+    };
+
+    Select(RowOf(L"meet_long"));
+    EXPECT_EQ(CQorMsgMeetingDlg::kTalkPartSize, headers()) << "the newest part at once";
+    EXPECT_TRUE(pane.IsDrawingTalk());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !pane.IsDrawingTalk(); })) << "the timer draws the rest";
+    EXPECT_EQ(kEntries, headers());
+    const CString text = HistoryText();
+    CString newest, oldest;
+    newest.Format(L"word%03d", kEntries - 1);
+    EXPECT_LT(text.Find(newest), text.Find(L"word100"));
+    EXPECT_LT(text.Find(L"word100"), text.Find(L"word099")) << "parts follow each other in order";
+    EXPECT_LT(text.Find(L"word001"), text.Find(L"word000"));
+    CASRichEdit& view = pane.GetHistoryView();
+    FINDTEXTEXW find = {{0, -1}, L"\x6D88\x606F", {0, 0}};
+    ASSERT_GE(view.SendMessage(EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&find)), 0);
+    CHARFORMAT2W cf = {};
+    cf.cbSize = sizeof(cf);
+    view.SetSel(find.chrgText.cpMin, find.chrgText.cpMin + 1);
+    view.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(CString(L"SimSun"), CString(cf.szFaceName));
+    find.lpstrText = L"word";
+    ASSERT_GE(view.SendMessage(EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&find)), 0);
+    view.SetSel(find.chrgText.cpMin, find.chrgText.cpMin + 1);
+    view.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(CString(L"Tahoma"), CString(cf.szFaceName)) << "the body's own font";
+
+    // Chosen again, then another talk before the rest is drawn.
+    Select(RowOf(L"meet_short"));
+    Select(RowOf(L"meet_long"));
+    ASSERT_TRUE(pane.IsDrawingTalk());
+    const HWND longView = pane.GetHistoryView().GetSafeHwnd();
+    RECT rcBefore = {};
+    ::GetWindowRect(longView, &rcBefore);
+    Select(RowOf(L"meet_short"));
+    EXPECT_FALSE(pane.IsDrawingTalk());
+    EXPECT_NE(longView, pane.GetHistoryView().GetSafeHwnd()) << "a new view instead of emptying the long text";
+    EXPECT_FALSE(::IsWindow(longView));
+    RECT rcAfter = {};
+    pane.GetHistoryView().GetWindowRect(&rcAfter);
+    EXPECT_TRUE(::EqualRect(&rcBefore, &rcAfter)) << "in the same place";
+    EXPECT_EQ(pane.GetHistoryView().GetSafeHwnd(), ::GetDlgItem(pane.GetSafeHwnd(), IDC_MEETING_HISTORY));
+    EXPECT_TRUE(pane.GetHistoryView().IsWindowVisible());
+    testsupport::PumpMessages();
+    EXPECT_EQ(1, headers());
+    EXPECT_GE(HistoryText().Find(L"shortword"), 0);
+    EXPECT_EQ(-1, HistoryText().Find(L"word0")) << "nothing of the long talk comes after";
+}
+
 TEST_F(MeetingPane, DeletedTalksLeaveTheListOnlyWhenTheDatabaseDeletedThem)
 {
     pane.SetTalkKind(3);

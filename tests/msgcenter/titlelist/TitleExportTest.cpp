@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -145,21 +147,37 @@ DWORD CALLBACK ReadRtfSource(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb
     return 0;
 }
 
-// The text of an RTF file as a rich edit reads it back.
-CString RtfFileText(const std::wstring& path)
+// An RTF file as a plain rich edit (which binds no face by itself) reads it back: its text, and
+// the face of the first character of a piece of it (empty when the piece is not there).
+struct RtfFileRead {
+    CString text;
+    std::map<CString, CString> faces;
+};
+RtfFileRead ReadRtfFile(const std::wstring& path, std::initializer_list<const wchar_t*> pieces = {})
 {
+    RtfFileRead read;
     std::string rtf = ReadFile(path);
     CRichEditCtrl::LoadRichEdit();
     CWnd edit;
     if (!edit.CreateEx(0, RICHEDIT_CLASSW, nullptr, WS_POPUP | ES_MULTILINE, 0, 0, 100, 100, nullptr, nullptr, nullptr))
-        return CString();
+        return read;
     RtfSource source{&rtf, 0};
     EDITSTREAM es = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadRtfSource};
     edit.SendMessage(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
-    CString text;
-    edit.GetWindowText(text);
+    edit.GetWindowText(read.text);
+    for (const wchar_t* piece : pieces) {
+        FINDTEXTEXW find = {{0, -1}, piece, {0, 0}};
+        if (edit.SendMessage(EM_FINDTEXTEXW, FR_DOWN, reinterpret_cast<LPARAM>(&find)) < 0)
+            continue;
+        CHARRANGE first = {find.chrgText.cpMin, find.chrgText.cpMin + 1};
+        edit.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
+        CHARFORMAT2W cf = {};
+        cf.cbSize = sizeof(cf);
+        edit.SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        read.faces[piece] = cf.szFaceName;
+    }
     edit.DestroyWindow();
-    return text;
+    return read;
 }
 
 } // namespace
@@ -207,8 +225,12 @@ TEST_F(TitleExportTest, ExportsEveryRowOfTheSelectionAlsoNeverShown)
     EXPECT_NE(std::string::npos, rtf.find("Body of message 0000"));
     EXPECT_NE(std::string::npos, rtf.find("Body of message 0059"));
 
-    // Read back, every body is there whole, character for character.
-    CString text = RtfFileText(path);
+    // Read back, every body is there whole, character for character, the Chinese text in a face
+    // that has its glyphs and the Latin text in its own.
+    const RtfFileRead read = ReadRtfFile(path, {L"\u4F1A\u8BAE", L"Greetings"});
+    EXPECT_EQ(CString(L"SimSun"), read.faces.count(L"\u4F1A\u8BAE") ? read.faces.at(L"\u4F1A\u8BAE") : CString());
+    EXPECT_NE(CString(L"SimSun"), read.faces.count(L"Greetings") ? read.faces.at(L"Greetings") : CString(L"SimSun"));
+    CString text = read.text;
     text.Replace(L"\r\n", L"\n");
     text.Replace(L"\r", L"\n");
     text.Replace(L"\n\n", L"\n");
