@@ -104,7 +104,7 @@ TEST_F(XmppSenderNames, AStrangerAndAContactClaimingAnothersNameShowAsWhoTheyAre
     ASSERT_TRUE(SignIn(kDoNotDisturb));
     const CString utcBefore = NowUtc(), localBefore = NowLocal();
 
-    const CUnreadMsg* fromStranger = Claim("kv42-s1", "Bob");
+    const CUnreadMsg* fromStranger = Claim("claim-s1", "Bob");
     ASSERT_NE(nullptr, fromStranger);
     EXPECT_EQ(L"stranger", std::wstring(fromStranger->strSender));
     EXPECT_EQ(L"stranger", std::wstring(fromStranger->strSenderName)) << "his address, not the name he gave";
@@ -112,7 +112,7 @@ TEST_F(XmppSenderNames, AStrangerAndAContactClaimingAnothersNameShowAsWhoTheyAre
 
     ASSERT_TRUE(Server().Ok("peer-stop"));
     ASSERT_TRUE(Server().Ok("peer-start bob"));
-    const CUnreadMsg* fromBob = Claim("kv42-b1", "Carol");
+    const CUnreadMsg* fromBob = Claim("claim-b1", "Carol");
     ASSERT_NE(nullptr, fromBob);
     EXPECT_EQ(L"bob", std::wstring(fromBob->strSender));
     EXPECT_EQ(L"Bob", std::wstring(fromBob->strSenderName)) << "the name alice's roster gives him";
@@ -129,7 +129,7 @@ TEST_F(XmppSenderNames, AStrangerAndAContactClaimingAnothersNameShowAsWhoTheyAre
         const wchar_t* sender;
         const wchar_t* name;
         const wchar_t* claimed;
-    } kStored[] = {{L"kv42-s1", L"stranger", L"stranger", L"Bob"}, {L"kv42-b1", L"bob", L"Bob", L"Carol"}};
+    } kStored[] = {{L"claim-s1", L"stranger", L"stranger", L"Bob"}, {L"claim-b1", L"bob", L"Bob", L"Carol"}};
     for (const auto& s : kStored) {
         SCOPED_TRACE(CStringA(s.id).GetString());
         const CString where = CString(L" FROM qor_Msg WHERE Col_ID = '") + s.id + L"'";
